@@ -1,0 +1,33 @@
+#pragma once
+// Code pages: Windows-1251 (the program's ANSI page) and DOS 866 (its OEM page).
+// All conversions between 8-bit pages are byte for byte: the result has the source's length.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sorvel {
+
+// DOS 866 text to Windows-1251, byte for byte (characters 1251 lacks get a best-fit byte).
+std::string OemToAnsiText(std::string_view oemText);
+
+// The Unicode character of a Windows-1251 byte (U+FFFD for the one unassigned byte 0x98).
+char32_t Cp1251ToUnicode(std::uint8_t byte);
+
+// UTF-16 to Windows-1251: one '?' for each character 1251 lacks (a surrogate pair is one
+// character, a lone surrogate one '?').
+std::string Utf16To1251(std::u16string_view text);
+// UTF-16 to Windows-1251, or nothing when a character has no 1251 byte.
+std::optional<std::string> Utf16To1251Exact(std::u16string_view text);
+
+// The ANSI code page's case conversion of one character (Unicode's simple case mappings,
+// kept where 1251 has the other form; else the character itself).
+std::uint8_t CharUpper1251(std::uint8_t byte);
+std::uint8_t CharLower1251(std::uint8_t byte);
+
+// The in-text search's fixed case folding: Latin and Cyrillic capitals to small letters,
+// seven more pairs, every other byte unchanged.
+std::string LowerCaseCyr(std::string_view text);
+
+}  // namespace sorvel

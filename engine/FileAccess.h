@@ -1,0 +1,37 @@
+#pragma once
+// Read-only access to the files on view. A file is opened, read and closed within one
+// call; no handle outlives the command that opened it. Nothing is ever written or created.
+// There is no share mode on this platform: other programs may open the file meanwhile.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace sorvel {
+
+// Size of the regular file that the path names (links followed), or 0 when the path names
+// nothing, a folder, or anything else that is not a regular file. The file is not opened.
+std::int64_t GetFileSize64(const std::string& path);
+
+// A file opened for reading. Opening never blocks (a FIFO with no writer included) and
+// refuses anything that is not a regular file with a FileError naming the path.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const std::string& path);  // throws FileError
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    // Reads up to `count` bytes at `offset` into `buffer`; may deliver fewer (end of file,
+    // or the file shrank). Returns the number of bytes read. Throws FileError on an I/O error.
+    std::size_t ReadAt(std::int64_t offset, void* buffer, std::size_t count) const;
+    // The size of the open file now.
+    std::int64_t Size() const;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+}  // namespace sorvel

@@ -1,0 +1,61 @@
+#include "PageBar.h"
+
+#include <algorithm>
+
+namespace sorvel {
+
+void PageBar::Notify() const {
+    if (OnPropertiesChanged) OnPropertiesChanged();
+}
+
+void PageBar::ApplyPosition(std::int64_t position) {
+    const std::int64_t clamped = std::clamp<std::int64_t>(position, 0, max_);
+    if (clamped == position_) return;
+    position_ = clamped;
+    enabled_ = true;
+    Notify();
+    if (OnChange) OnChange();
+}
+
+void PageBar::SetPosition(std::int64_t position) { ApplyPosition(position); }
+
+void PageBar::SetMax(std::int64_t max) {
+    SetRange(max, pageSize_, largeChange_, enabled_);
+}
+
+void PageBar::SetPageSize(std::int64_t pageSize) {
+    pageSize_ = std::clamp<std::int64_t>(pageSize, 0, max_);
+    Notify();
+}
+
+void PageBar::SetLargeChange(std::int64_t largeChange) {
+    largeChange_ = largeChange;
+    Notify();
+}
+
+void PageBar::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    Notify();
+}
+
+void PageBar::SetVisible(bool visible) {
+    if (visible_ == visible) return;
+    visible_ = visible;
+    Notify();
+}
+
+void PageBar::SetRange(std::int64_t max, std::int64_t pageSize, std::int64_t largeChange,
+                       bool enabled) {
+    max_ = std::max<std::int64_t>(max, 0);
+    pageSize_ = std::clamp<std::int64_t>(pageSize, 0, max_);
+    largeChange_ = largeChange;
+    enabled_ = enabled;
+    if (position_ > max_) {
+        ApplyPosition(max_);  // drops the position, enables, notifies and raises OnChange
+        return;
+    }
+    Notify();
+}
+
+}  // namespace sorvel

@@ -1,0 +1,69 @@
+#pragma once
+// The text pane (Memo1) as the engine sees it.
+//
+// Line model: the text is 8-bit Windows-1251. Lines are separated by CR LF only; a lone
+// CR or LF is an ordinary character of its line. A line's text excludes its CR LF.
+// A character index counts from 0 at the first character and counts each CR LF as 2.
+// The text never holds a NUL byte (callers substitute it).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sorvel {
+
+enum class PaneScrollBars { None, Vertical, Both };
+
+struct CaretPos {
+    std::int64_t Line = 0;    // line holding the end of the selection (the caret)
+    std::int64_t Column = 0;  // that end's character offset within its line
+    bool operator==(const CaretPos&) const = default;
+};
+
+class TextPane {
+public:
+    virtual ~TextPane() = default;
+
+    // Geometry used for rows per page: height in pixels, font size in points.
+    virtual int Height() const = 0;
+    virtual int FontSizePoints() const = 0;
+
+    virtual void SetScrollBars(PaneScrollBars bars) = 0;
+    virtual PaneScrollBars ScrollBars() const = 0;
+
+    // Empties the pane; caret and selection go to 0.
+    virtual void Clear() = 0;
+    // Replaces the whole text in one step; caret and selection go to 0.
+    virtual void SetText(std::string_view text) = 0;
+    // Appends one line followed by CR LF. If the text is non-empty and does not end
+    // with CR LF, a CR LF is put first, so the new text always forms a line of its own.
+    virtual void AppendLine(std::string_view line) = 0;
+    virtual std::string Text() const = 0;
+    virtual bool IsEmpty() const = 0;
+
+    // Number of lines; a final empty line after a closing CR LF is not counted.
+    virtual std::int64_t LineCount() const = 0;
+    // Text of line `line` without its CR LF; empty for an index out of range.
+    virtual std::string LineText(std::int64_t line) const = 0;
+    // Character index of the first character of `line`.
+    virtual std::int64_t LineStart(std::int64_t line) const = 0;
+
+    virtual CaretPos Caret() const = 0;
+    virtual std::int64_t SelStart() const = 0;
+    virtual std::int64_t SelLength() const = 0;
+    // Places the caret at a character index (clamped to the text), nothing selected.
+    virtual void SetSelStart(std::int64_t index) = 0;
+    // Extends the selection from its start by `length` characters (clamped to the text),
+    // leaves the caret at the selection's end and scrolls it into view.
+    virtual void SetSelLength(std::int64_t length) = 0;
+
+    virtual void SetWordWrap(bool on) = 0;
+    virtual bool WordWrap() const = 0;
+
+    // Gives the pane the keyboard focus of its window.
+    virtual void SetFocus() = 0;
+    // Scrolls the view by whole lines (negative: up), without moving the caret.
+    virtual void ScrollLines(int delta) = 0;
+};
+
+}  // namespace sorvel

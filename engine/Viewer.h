@@ -1,0 +1,62 @@
+#pragma once
+// The viewing engine: the view state and the commands of the main window, written
+// against the text pane, the page bar model, the window surface and the dialogs.
+// Everything runs on one thread; page renderings nest inside commands through the page
+// bar's change event. Errors are FileError, left to the caller's one error handler.
+
+#include "Dialogs.h"
+#include "PageBar.h"
+#include "TextPane.h"
+#include "ViewState.h"
+#include "WindowSurface.h"
+
+namespace sorvel {
+
+// The keys the text pane passes to the navigation; everything else is Other.
+enum class NavKey { Escape, Up, Down, Home, End, PageUp, PageDown, Other };
+
+class Viewer {
+public:
+    Viewer(TextPane& memo, PageBar& bar, WindowSurface& surface, Dialogs& dialogs);
+    Viewer(const Viewer&) = delete;
+    Viewer& operator=(const Viewer&) = delete;
+    ~Viewer();
+
+    ViewState State;
+
+    // Rows per page for the pane's current height and font size.
+    std::int64_t CalcLinesPerPage() const;
+    // (Re)opens State.CurrentFile: whole text below WholeFileLimit, else the first hex page.
+    void OpenCurrentFile();
+    // Switches to the paged view and sets the page bar's range from the file's size.
+    void SetupPageBar();
+    // The work of ScrollBar1Change: renders the page at the bar's position.
+    void ShowPage();
+    // The text pane's key handler, before the pane's own handling of the key.
+    void Memo1KeyDown(NavKey key);
+    // One wheel notch anywhere in the program (up: the wheel turned away from the user).
+    void WheelStep(bool up);
+    // TXT - HEX: into the paged view, text and hex pages in turn.
+    void Button5Click();
+    // The Open button's work once the chooser is shown: back to the file's first page.
+    void Button1Click();
+    // Word wrap on (only with a file on view).
+    void BitBtn3Click();
+    // The window's size changed: rows per page follow the pane's new height.
+    void FormResize();
+    // The code page cycle WIN -> DOS -> UCODE -> WIN.
+    void BitBtn1Click();
+    // The search command: in the shown text, refused in text pages, in the file's bytes.
+    void RunSearch();
+    // The search button: runs the search only with a file on view.
+    void Button3Click();
+    // Enter in the search field, whatever the shift state.
+    void Edit1Enter();
+
+    TextPane& Memo1;
+    PageBar& ScrollBar1;
+    WindowSurface& Surface;
+    Dialogs& Messages;
+};
+
+}  // namespace sorvel

@@ -1,0 +1,8 @@
+#!/bin/sh
+# Builds Sorvel and starts the viewer, on FILE when one is given: ./run.sh [FILE]
+set -eu
+cd "$(dirname "$0")"
+./scripts/deps.sh
+cmake -S . -B build -G Ninja -DSORVEL_TESTS=OFF -DSORVEL_BENCH=OFF >/dev/null
+cmake --build build
+exec build/app/sorvel "$@"

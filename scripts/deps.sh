@@ -1,0 +1,19 @@
+#!/bin/sh
+# Installs what building and testing Sorvel needs on Debian 12, if anything is missing.
+# As root it runs apt-get; otherwise it prints the apt-get line to run.
+set -eu
+PACKAGES="g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core"
+[ $# -gt 0 ] && PACKAGES="$PACKAGES $*"
+missing=""
+for p in $PACKAGES; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+if [ "$(id -u)" = 0 ]; then
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+else
+  echo "Missing packages:$missing" >&2
+  echo "Run: sudo apt-get update && sudo apt-get install -y$missing" >&2
+  exit 1
+fi
