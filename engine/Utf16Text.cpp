@@ -16,7 +16,7 @@ namespace {
 
 // Only files below 64000 bytes come here from the code page cycle; this bound keeps a direct
 // call on a huge file from taking the memory it would need.
-constexpr std::int64_t MaxUnicodeFileBytes = 64 * 1024 * 1024;
+constexpr std::int64_t MaxUnicodeFileBytes = std::int64_t{64} << 20;
 
 constexpr char16_t ByteOrderMark = 0xFEFF;
 constexpr char16_t SwappedByteOrderMark = 0xFFFE;
