@@ -1,0 +1,235 @@
+#include "DirListing.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QString>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+
+#include "DriveList.h"
+#include "FileError.h"
+
+namespace sorvel {
+namespace {
+
+enum class EntryKind { Folder, File, Other };
+
+// d_type saves a stat per name; links and file systems without d_type need one.
+EntryKind KindOf(int folderFd, const dirent& entry) {
+    if (entry.d_type == DT_DIR) return EntryKind::Folder;
+    if (entry.d_type == DT_REG) return EntryKind::File;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return EntryKind::Other;
+    struct stat info {};
+    if (::fstatat(folderFd, entry.d_name, &info, 0) != 0) return EntryKind::Other;  // dangling
+    if (S_ISDIR(info.st_mode)) return EntryKind::Folder;
+    return S_ISREG(info.st_mode) ? EntryKind::File : EntryKind::Other;
+}
+
+bool ReadsBefore(const std::string& a, const std::string& b) {
+    const int folded = QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a < b;
+}
+
+struct FolderCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+constexpr int PathRole = Qt::UserRole;  // an item's raw path or name, as a QByteArray
+
+QByteArray Raw(const std::string& bytes) {
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string RawOf(const QListWidgetItem& item) {
+    const QByteArray raw = item.data(PathRole).toByteArray();
+    return std::string(raw.constData(), static_cast<std::size_t>(raw.size()));
+}
+
+void AddRow(QListWidget& list, const QString& text, const std::string& raw) {
+    auto* item = new QListWidgetItem(text, &list);
+    item->setData(PathRole, Raw(raw));
+}
+
+class FixedRowHeight : public QStyledItemDelegate {
+public:
+    FixedRowHeight(int pixels, QObject* parent) : QStyledItemDelegate(parent), pixels_(pixels) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), pixels_};
+    }
+
+private:
+    int pixels_;
+};
+
+}  // namespace
+
+void SetRowHeight(QListWidget& list, int pixels) {
+    list.setItemDelegate(new FixedRowHeight(pixels, &list));
+}
+
+void RunGuarded(const CommandGuard& guard, const std::function<void()>& command) {
+    if (guard) {
+        guard(command);
+    } else {
+        command();
+    }
+}
+
+FolderListing ListFolder(const std::string& folder) {
+    std::unique_ptr<DIR, FolderCloser> dir(::opendir(folder.c_str()));
+    if (!dir) throw FileError::FromErrno(folder, errno);
+    FolderListing listing;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir.get());
+        if (entry == nullptr) break;
+        if (entry->d_name[0] == '.') continue;  // hidden, and the "." and ".." entries
+        switch (KindOf(::dirfd(dir.get()), *entry)) {
+            case EntryKind::Folder:
+                listing.Folders.emplace_back(entry->d_name);
+                break;
+            case EntryKind::File:
+                listing.Files.emplace_back(entry->d_name);
+                break;
+            case EntryKind::Other:
+                break;
+        }
+    }
+    if (errno != 0) throw FileError::FromErrno(folder, errno);
+    std::sort(listing.Folders.begin(), listing.Folders.end(), ReadsBefore);
+    std::sort(listing.Files.begin(), listing.Files.end(), ReadsBefore);
+    return listing;
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (!folder.empty() && folder.back() == '/') return folder + name;
+    return folder + '/' + name;
+}
+
+std::vector<std::string> FolderChain(const std::string& root, const std::string& folder) {
+    std::vector<std::string> chain{root};
+    if (folder == root) return chain;
+    if (!IsInside(root, folder)) {
+        chain.push_back(folder);
+        return chain;
+    }
+    std::size_t pos = root.size();
+    while (pos < folder.size()) {
+        if (folder[pos] == '/') ++pos;
+        const std::size_t end = std::min(folder.find('/', pos), folder.size());
+        if (end > pos) chain.push_back(folder.substr(0, end));
+        pos = end;
+    }
+    return chain;
+}
+
+bool IsInside(const std::string& root, const std::string& path) {
+    if (!path.starts_with(root)) return false;
+    return path.size() == root.size() || root.ends_with('/') || path[root.size()] == '/';
+}
+
+std::string LastPathPart(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return path;
+    if (slash + 1 == path.size())
+        return path.size() == 1 ? path : LastPathPart(path.substr(0, slash));
+    return path.substr(slash + 1);
+}
+
+DirectoryListBox::DirectoryListBox(DriveTable& drives, QWidget* parent)
+    : QListWidget(parent), drives_(drives) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+}
+
+std::string DirectoryListBox::Drive() const {
+    return drives_.Drives()[drives_.IndexOf(directory_)].Root;
+}
+
+void DirectoryListBox::SetDirectory(const std::string& folder) {
+    if (folder == directory_) return;
+    const FolderListing listing = ListFolder(folder);  // throws before anything changes
+    Show(folder, listing);
+    drives_.Remember(folder);
+    if (OnChange) OnChange();
+}
+
+void DirectoryListBox::SetDrive(const std::string& root) {
+    if (!directory_.empty() && Drive() == root) return;
+    SetDirectory(drives_.FolderOf(root));
+}
+
+void DirectoryListBox::Show(const std::string& folder, const FolderListing& listing) {
+    directory_ = folder;
+    clear();
+    const std::vector<std::string> chain = FolderChain(Drive(), folder);
+    // Indents stand in for the tree lines: each ancestor one step further in.
+    for (std::size_t depth = 0; depth < chain.size(); ++depth) {
+        const std::string& path = chain[depth];
+        const std::string name = depth == 0 ? path : LastPathPart(path);
+        AddRow(*this, QString(static_cast<qsizetype>(depth) * 2, ' ') + QString::fromUtf8(name),
+               path);
+    }
+    const QString indent(static_cast<qsizetype>(chain.size()) * 2, ' ');
+    for (const std::string& name : listing.Folders) {
+        AddRow(*this, indent + QString::fromUtf8(name), JoinPath(folder, name));
+    }
+    setCurrentRow(static_cast<int>(chain.size()) - 1);
+}
+
+void DirectoryListBox::EnterSelected() {
+    const QListWidgetItem* item = currentItem();
+    if (item == nullptr) return;
+    const std::string path = RawOf(*item);
+    RunGuarded(Guard, [&] { SetDirectory(path); });
+}
+
+void DirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    QListWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()) != nullptr) {
+        EnterSelected();
+    }
+}
+
+void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        EnterSelected();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    const auto click = [this] {
+        if (OnClick) RunGuarded(Guard, OnClick);
+    };
+    connect(this, &QListWidget::itemSelectionChanged, this, click);
+    connect(this, &QListWidget::itemClicked, this, click);
+}
+
+void FileListBox::SetDirectory(const std::string& folder) {
+    const FolderListing listing = ListFolder(folder);
+    directory_ = folder;
+    const QSignalBlocker quiet(this);  // a new folder is no selection by the user
+    clear();
+    for (const std::string& name : listing.Files) AddRow(*this, QString::fromUtf8(name), name);
+}
+
+std::string FileListBox::FileName() const {
+    const QList<QListWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? std::string() : RawOf(*selected.front());
+}
+
+void FileListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    QListWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && OnDblClick) RunGuarded(Guard, OnDblClick);
+}
+
+}  // namespace sorvel

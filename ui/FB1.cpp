@@ -1,0 +1,128 @@
+#include "FB1.h"
+
+#include <unistd.h>
+#include <QShowEvent>
+#include <QWindow>
+#include <climits>
+
+namespace sorvel {
+namespace {
+
+// The window's outer bounds, frame and title bar included.
+const QRect OuterBounds(254, 176, 166, 628);
+
+QFont WindowFont() {
+    QFont font("MS Sans Serif");
+    font.setPixelSize(11);
+    return font;
+}
+
+QFont CaptionFont() {
+    QFont font("Arial");
+    font.setPixelSize(13);
+    font.setBold(true);
+    return font;
+}
+
+QLabel* MakeCaption(const char* text, QWidget* parent) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(CaptionFont());
+    return label;
+}
+
+std::string WorkingFolder() {
+    char buffer[PATH_MAX];
+    return ::getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string("/");
+}
+
+}  // namespace
+
+ChooserPlaces CurrentPlaces() { return {MountedDrives(), WorkingFolder()}; }
+
+bool FitOuterSize(QWidget& window, QSize outer) {
+    const QWindow* handle = window.windowHandle();
+    const QMargins frame = handle != nullptr ? handle->frameMargins() : QMargins();
+    if (frame.isNull()) return false;
+    window.resize(outer.shrunkBy(frame));
+    return true;
+}
+
+TFB::TFB(Viewer& viewer, CommandGuard guard, ChooserPlaces places, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+      viewer_(viewer),
+      guard_(std::move(guard)),
+      drives_(std::move(places.Drives), places.Folder) {
+    setWindowTitle("FB");
+    setFont(WindowFont());
+    // Closing the main window ends the program even while the chooser is shown.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    if (parent != nullptr) setWindowIcon(parent->windowIcon());
+    CreateControls(places.Folder);
+    LayOut();
+    move(OuterBounds.topLeft());
+    resize(OuterBounds.size());
+}
+
+void TFB::CreateControls(const std::string& folder) {
+    DriveComboBox1 = new DriveComboBox(drives_, folder, this);
+    DirectoryListBox1 = new DirectoryListBox(drives_, this);
+    FileListBox1 = new FileListBox(this);
+    StaticText1 = MakeCaption("Выбери папку ", this);
+    StaticText2 = MakeCaption("Выбери файл ", this);
+    SetRowHeight(*DirectoryListBox1, 16);
+    SetRowHeight(*FileListBox1, 13);
+    FileListBox1->setToolTip(QString::fromUtf8("Это файл"));
+
+    DriveComboBox1->Guard = guard_;
+    DirectoryListBox1->Guard = guard_;
+    FileListBox1->Guard = guard_;
+    // The start folder is shown before the handlers are attached: the hint keeps its text.
+    RunGuarded(guard_, [&] {
+        DirectoryListBox1->SetDirectory(folder);
+        FileListBox1->SetDirectory(folder);
+    });
+    DriveComboBox1->OnChange = [this] { DriveComboBox1Change(); };
+    DirectoryListBox1->OnChange = [this] { DirectoryListBox1Change(); };
+    FileListBox1->OnClick = [this] { FileListBox1Click(); };
+    FileListBox1->OnDblClick = [this] { FileListBox1DblClick(); };
+
+    setTabOrder(DriveComboBox1, DirectoryListBox1);
+    setTabOrder(DirectoryListBox1, FileListBox1);
+}
+
+void TFB::LayOut() {
+    DriveComboBox1->setGeometry(6, 0, 145, 19);
+    StaticText1->setGeometry(8, 24, 102, 20);
+    DirectoryListBox1->setGeometry(6, 40, 145, 193);
+    StaticText2->setGeometry(8, 248, 100, 20);
+    FileListBox1->setGeometry(6, 264, 145, 329);
+}
+
+void TFB::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!fitted_) fitted_ = FitOuterSize(*this, OuterBounds.size());
+}
+
+void TFB::DriveComboBox1Change() { DirectoryListBox1->SetDrive(DriveComboBox1->Drive()); }
+
+void TFB::DirectoryListBox1Change() {
+    FileListBox1->SetDirectory(DirectoryListBox1->Directory());
+    FileListBox1->setToolTip(QString());
+}
+
+void TFB::FileListBox1Click() {
+    FileListBox1->setToolTip(QString::fromUtf8(FileListBox1->FileName()));
+}
+
+void TFB::FileListBox1DblClick() {
+    const std::string name = FileListBox1->FileName();
+    viewer_.State.CurrentFile =
+        name.empty() ? std::string() : JoinPath(FileListBox1->Directory(), name);
+    viewer_.OpenCurrentFile();  // an error ends the handler here: the chooser stays
+    viewer_.Memo1.SetFocus();
+    hide();
+    if (parentWidget() != nullptr) parentWidget()->window()->activateWindow();
+}
+
+}  // namespace sorvel

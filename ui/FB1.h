@@ -1,0 +1,63 @@
+#pragma once
+// TFB, the file chooser: a drive box, a folder list and a file list in a small window that
+// stays on top and is not modal. A double-click on a file opens it in the main window.
+
+#include <QLabel>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "DirListing.h"
+#include "DriveList.h"
+#include "Viewer.h"
+
+namespace sorvel {
+
+// Where the chooser starts: the drives and the folder it shows first.
+struct ChooserPlaces {
+    std::vector<Drive> Drives;
+    std::string Folder;
+};
+// The mounted drives and the program's working folder.
+ChooserPlaces CurrentPlaces();
+
+// Designed window sizes are outer sizes. Once the window system knows the frame of the shown
+// `window`, shrinks its inside by the frame; returns whether it did (done once per window).
+bool FitOuterSize(QWidget& window, QSize outer);
+
+class TFB : public QWidget {
+    Q_OBJECT
+public:
+    // `guard` is the program's error handler: the handlers' errors are shown through it.
+    TFB(Viewer& viewer, CommandGuard guard, ChooserPlaces places = CurrentPlaces(),
+        QWidget* parent = nullptr);
+
+    // The handlers pass the drive to the folder list and the folder to the file list.
+    void DriveComboBox1Change();
+    void DirectoryListBox1Change();
+    void FileListBox1Click();
+    void FileListBox1DblClick();
+
+    // The file list's hint (tooltip); empty means none is shown.
+    QString FileListHint() const { return FileListBox1->toolTip(); }
+
+    DriveComboBox* DriveComboBox1 = nullptr;
+    DirectoryListBox* DirectoryListBox1 = nullptr;
+    FileListBox* FileListBox1 = nullptr;
+    QLabel* StaticText1 = nullptr;
+    QLabel* StaticText2 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateControls(const std::string& folder);
+    void LayOut();
+
+    Viewer& viewer_;
+    CommandGuard guard_;
+    DriveTable drives_;
+    bool fitted_ = false;
+};
+
+}  // namespace sorvel
