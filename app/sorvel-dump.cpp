@@ -1,6 +1,114 @@
-// Placeholder until the engine's page rendering lands; replaced by the real tool.
+// sorvel-dump: one page of a file as the viewer's paged view shows it, on standard output.
+//   sorvel-dump [--lines N] [--position P] [--text] FILE
+// The page is written byte for byte: hex rows each ended by CR LF, or the text page's bytes.
+// Errors go to standard error with the message the viewer's error box would show.
+
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
-int main() {
-    std::fputs("sorvel-dump: not built yet\n", stderr);
-    return 2;
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Dialogs.h"
+#include "FileError.h"
+#include "MemoryTextPane.h"
+#include "PageBar.h"
+#include "Viewer.h"
+#include "WindowSurface.h"
+
+namespace {
+
+constexpr const char* Usage = "usage: sorvel-dump [--lines N] [--position P] [--text] FILE\n";
+
+struct DumpOptions {
+    std::int64_t Lines = 23;  // the rows of the window's designed pane
+    std::int64_t Position = 0;
+    bool Text = false;
+    std::string File;
+};
+
+std::optional<std::int64_t> ParseNumber(std::string_view text, std::int64_t low,
+                                        std::int64_t high) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+// The command line, or nothing with `error` saying what is wrong with it.
+std::optional<DumpOptions> ParseDumpArgs(int argc, char** argv, std::string& error) {
+    DumpOptions options;
+    bool haveFile = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool takesValue = arg == "--lines" || arg == "--position";
+        if (takesValue && i + 1 == argc) {
+            error = std::string(arg) + " needs a value";
+            return std::nullopt;
+        }
+        if (arg == "--text") {
+            options.Text = true;
+        } else if (arg == "--lines") {
+            // Rows per page are a 32-bit figure, as the pane's height gives them.
+            const auto lines = ParseNumber(argv[++i], std::numeric_limits<std::int32_t>::min(),
+                                           std::numeric_limits<std::int32_t>::max());
+            if (!lines) error = "--lines takes a whole number";
+            options.Lines = lines.value_or(0);
+        } else if (arg == "--position") {
+            const auto position = ParseNumber(argv[++i], std::numeric_limits<std::int64_t>::min(),
+                                              std::numeric_limits<std::int64_t>::max());
+            if (!position) error = "--position takes a whole number";
+            options.Position = position.value_or(0);
+        } else if (arg.starts_with("--") || haveFile) {
+            error = haveFile ? "one FILE only" : "unknown option " + std::string(arg);
+        } else {
+            options.File = arg;
+            haveFile = true;
+        }
+        if (!error.empty()) return std::nullopt;
+    }
+    if (!haveFile || options.File.empty()) {
+        error = "no FILE given";
+        return std::nullopt;
+    }
+    return options;
+}
+
+// Opens the file and puts it in the paged view at the chosen position, as the window would:
+// opening, then TXT - HEX into the wanted presentation, then the page bar.
+void ShowRequestedPage(sorvel::Viewer& viewer, const DumpOptions& options) {
+    viewer.State.CurrentFile = options.File;
+    viewer.OpenCurrentFile();
+    viewer.State.LinesPerPage = options.Lines;
+    viewer.State.TextView = !options.Text;  // TXT - HEX inverts it
+    viewer.Button5Click();
+    viewer.ScrollBar1.SetPosition(options.Position);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const std::optional<DumpOptions> options = ParseDumpArgs(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "sorvel-dump: %s\n%s", error.c_str(), Usage);
+        return 2;
+    }
+    sorvel::MemoryTextPane pane;
+    sorvel::PageBar bar;
+    sorvel::MemorySurface surface;
+    sorvel::RecordingDialogs dialogs;
+    sorvel::Viewer viewer(pane, bar, surface, dialogs);
+    try {
+        ShowRequestedPage(viewer, *options);
+    } catch (const sorvel::FileError& fileError) {
+        std::fprintf(stderr, "%s\n", fileError.what());
+        return 1;
+    }
+    const std::string text = pane.Text();
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return written && std::fflush(stdout) == 0 ? 0 : 1;
 }
