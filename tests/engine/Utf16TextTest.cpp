@@ -2,41 +2,27 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "FileError.h"
 #include "MemoryTextPane.h"
+#include "TempFolder.h"
 
 namespace sorvel {
 namespace {
 
 class Utf16TextTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "utf16-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        memo_.SetText("old text");
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    void SetUp() override { memo_.SetText("old text"); }
 
-    std::string Write(const std::string& bytes) {
-        const std::string path = (folder_ / "file.txt").string();
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-        return path;
-    }
     std::string Load(const std::string& bytes) {
-        const std::string path = Write(bytes);
+        const std::string path = folder_.Write("file.txt", bytes);
         LoadUnicodeText(path, path, memo_);
         return memo_.Text();
     }
 
-    std::filesystem::path folder_;
+    test::TempFolder folder_;
     MemoryTextPane memo_;
 };
 
@@ -82,14 +68,14 @@ TEST_F(Utf16TextTest, FileBytesToPaneText) {
 }
 
 TEST_F(Utf16TextTest, NoFileOnViewReadsNothing) {
-    LoadUnicodeText("", (folder_ / "missing").string(), memo_);
+    LoadUnicodeText("", folder_.PathOf("missing"), memo_);
     EXPECT_EQ(memo_.Text(), "old text");
 }
 
 TEST_F(Utf16TextTest, UnreadablePathsRaiseTheFileErrorAndKeepThePane) {
-    const std::string fifo = (folder_ / "fifo").string();
+    const std::string fifo = folder_.PathOf("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& path : {(folder_ / "missing").string(), folder_.string(), fifo}) {
+    for (const std::string& path : {folder_.PathOf("missing"), folder_.Path(), fifo}) {
         try {
             LoadUnicodeText(path, path, memo_);
             ADD_FAILURE() << path << " was read";
@@ -101,8 +87,7 @@ TEST_F(Utf16TextTest, UnreadablePathsRaiseTheFileErrorAndKeepThePane) {
 }
 
 TEST_F(Utf16TextTest, HugeFileIsRefusedNotLoaded) {
-    const std::string path = Write("");
-    ASSERT_EQ(::truncate(path.c_str(), std::int64_t{1} << 30), 0);  // sparse: costs no disk
+    const std::string path = folder_.WriteSparse("huge.txt", std::int64_t{1} << 30, {});
     EXPECT_THROW(LoadUnicodeText(path, path, memo_), FileError);
     EXPECT_EQ(memo_.Text(), "old text");
 }
