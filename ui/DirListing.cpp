@@ -72,7 +72,7 @@ void SetRowHeight(QListWidget& list, int pixels) {
     list.setItemDelegate(new FixedRowHeight(pixels, &list));
 }
 
-void RunGuarded(const CommandGuard& guard, const std::function<void()>& command) {
+void RunThrough(const CommandGuard& guard, const std::function<void()>& command) {
     if (guard) {
         guard(command);
     } else {
@@ -186,7 +186,7 @@ void DirectoryListBox::EnterSelected() {
     const QListWidgetItem* item = currentItem();
     if (item == nullptr) return;
     const std::string path = RawOf(*item);
-    RunGuarded(Guard, [&] { SetDirectory(path); });
+    RunThrough(Guard, [&] { SetDirectory(path); });
 }
 
 void DirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -208,7 +208,7 @@ FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     const auto click = [this] {
-        if (OnClick) RunGuarded(Guard, OnClick);
+        if (OnClick) RunThrough(Guard, OnClick);
     };
     connect(this, &QListWidget::itemSelectionChanged, this, click);
     connect(this, &QListWidget::itemClicked, this, click);
@@ -229,7 +229,7 @@ std::string FileListBox::FileName() const {
 
 void FileListBox::mouseDoubleClickEvent(QMouseEvent* event) {
     QListWidget::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton && OnDblClick) RunGuarded(Guard, OnDblClick);
+    if (event->button() == Qt::LeftButton && OnDblClick) RunThrough(Guard, OnDblClick);
 }
 
 }  // namespace sorvel

@@ -13,7 +13,7 @@ namespace sorvel {
 // true when the command ran to its end.
 using CommandGuard = std::function<bool(const std::function<void()>&)>;
 // Runs `command` through `guard`, or directly when there is no guard.
-void RunGuarded(const CommandGuard& guard, const std::function<void()>& command);
+void RunThrough(const CommandGuard& guard, const std::function<void()>& command);
 
 struct FolderListing {
     std::vector<std::string> Folders;  // sub-folders and links to folders, raw names

@@ -130,7 +130,7 @@ DriveComboBox::DriveComboBox(const DriveTable& drives, const std::string& curren
     // The box is narrow; its list opens as wide as the longest label.
     view()->setMinimumWidth(view()->sizeHintForColumn(0) + 8);
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
-        if (OnChange) RunGuarded(Guard, OnChange);
+        if (OnChange) RunThrough(Guard, OnChange);
     });
 }
 

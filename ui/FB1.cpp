@@ -78,7 +78,7 @@ void TFB::CreateControls(const std::string& folder) {
     DirectoryListBox1->Guard = guard_;
     FileListBox1->Guard = guard_;
     // The start folder is shown before the handlers are attached: the hint keeps its text.
-    RunGuarded(guard_, [&] {
+    RunThrough(guard_, [&] {
         DirectoryListBox1->SetDirectory(folder);
         FileListBox1->SetDirectory(folder);
     });

@@ -1,0 +1,135 @@
+#include "about.h"
+
+#include <QDesktopServices>
+#include <QMouseEvent>
+
+#include "FB1.h"
+#include "Glyphs.h"
+
+namespace sorvel {
+namespace {
+
+const QRect OuterBounds(323, 193, 414, 310);
+
+QFont FontOf(const char* family, int pixels, bool bold = false) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+// A label that acts on a click; the pointer stays the arrow, as over any label.
+class LinkLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> OnClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QLabel::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+            OnClick) {
+            OnClick();
+        }
+    }
+};
+
+QLabel* MakeLabel(QLabel* label, const char* text, const QFont& font, const QRect& bounds) {
+    label->setTextFormat(Qt::PlainText);
+    label->setText(QString::fromUtf8(text));
+    label->setFont(font);
+    label->setGeometry(bounds);
+    return label;
+}
+
+QLabel* MakeWrapped(QWidget* parent, const char* text, const QFont& font, const QRect& bounds) {
+    QLabel* label = MakeLabel(new QLabel(parent), text, font, bounds);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setWordWrap(true);
+    return label;
+}
+
+// A label that takes the size of its text, at its designed top-left corner.
+QLabel* MakeAutoSized(QWidget* parent, const char* text, const QFont& font, QPoint at) {
+    QLabel* label = MakeLabel(new QLabel(parent), text, font, QRect(at, QSize()));
+    label->adjustSize();
+    return label;
+}
+
+LinkLabel* MakeLink(QWidget* parent, const char* text, const QRect& bounds) {
+    auto* link = new LinkLabel(parent);
+    QFont font = FontOf("MS Sans Serif", 13, true);
+    font.setUnderline(true);
+    MakeLabel(link, text, font, bounds);
+    QPalette palette = link->palette();
+    palette.setColor(QPalette::WindowText, Qt::blue);
+    link->setPalette(palette);
+    return link;
+}
+
+}  // namespace
+
+bool OpenWithDesktop(const QUrl& address) { return QDesktopServices::openUrl(address); }
+
+QImage AboutPicture() {
+    // The program's own icon: a page of hex rows under a magnifying lens.
+    return WindowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_Indexed8);
+}
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QString::fromUtf8("  О программе"));
+    setFont(FontOf("MS Sans Serif", 11));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    if (parent != nullptr) setWindowIcon(parent->windowIcon());
+
+    Label1 = MakeAutoSized(this, "Sorvel - смотрелка  файлов", FontOf("Arial", 19), {80, 16});
+    Label2 = MakeAutoSized(this, "Version  1.0", FontOf("MS Sans Serif", 13), {88, 48});
+    Label3 = MakeWrapped(this,
+                         "Простая программа для просмотра содержимого файлов любого формата и "
+                         "размера. ",
+                         FontOf("Arial", 13), {88, 80, 233, 57});
+    Shape1 = new QFrame(this);
+    Shape1->setGeometry(16, 145, 353, 1);
+    Shape1->setAutoFillBackground(true);
+    Shape1->setPalette(QPalette(Qt::black));
+    Label4 = MakeWrapped(this, "Автор: команда Sorvel. Свободная программа, 2026.",
+                         FontOf("MS Sans Serif", 12), {16, 160, 233, 49});
+    Image1 = new QLabel(this);
+    Image1->setGeometry(16, 16, 41, 41);
+    Image1->setScaledContents(true);
+    Image1->setPixmap(QPixmap::fromImage(AboutPicture()));
+    Label6 = MakeLabel(new QLabel(this), "Сайты автора программы:", FontOf("Arial", 13),
+                       {24, 216, 161, 17});
+    auto* link7 = MakeLink(this, "sorvel.example.org", {208, 208, 153, 17});
+    auto* link8 = MakeLink(this, "docs.example.net", {208, 224, 129, 17});
+    link7->OnClick = [this] { Label7Click(); };
+    link8->OnClick = [this] { Label8Click(); };
+    Label7 = link7;
+    Label8 = link8;
+    Button1 = new QPushButton("Ok", this);
+    Button1->setGeometry(272, 168, 97, 25);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    Button1->setFocus();
+
+    move(OuterBounds.topLeft());
+    resize(OuterBounds.size());
+}
+
+void TAboutBox::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!fitted_) fitted_ = FitOuterSize(*this, OuterBounds.size());
+    Button1->setFocus();
+}
+
+void TAboutBox::Button1Click() { close(); }
+
+void TAboutBox::Label7Click() { OpenSite(SiteAddress1); }
+
+void TAboutBox::Label8Click() { OpenSite(SiteAddress2); }
+
+void TAboutBox::OpenSite(const char* address) const {
+    // A browser that cannot be found is no error of ours: nothing to report.
+    if (Opener) static_cast<void>(Opener(QUrl(QString::fromLatin1(address))));
+}
+
+}  // namespace sorvel
