@@ -1,0 +1,183 @@
+#pragma once
+// The text pane's contract, run against every pane: the in-memory one (engine tests) and
+// the Qt one (UI tests). A pane type joins by a factory with
+//   static std::unique_ptr<Pane> Make();          // an empty pane, 672 x 413 where it matters
+//   static std::int64_t TopLine(const Pane&);     // the first line on view
+// and INSTANTIATE_TYPED_TEST_SUITE_P(Name, TextPaneContract, Factory).
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TextPane.h"
+
+namespace sorvel {
+
+template <typename Factory>
+class TextPaneContract : public ::testing::Test {
+protected:
+    decltype(Factory::Make()) pane = Factory::Make();
+    std::int64_t TopLine() const { return Factory::TopLine(*pane); }
+};
+
+TYPED_TEST_SUITE_P(TextPaneContract);
+
+TYPED_TEST_P(TextPaneContract, StartsEmptyWrappedWithoutScrollBars) {
+    TextPane& pane = *this->pane;
+    EXPECT_TRUE(pane.IsEmpty());
+    EXPECT_EQ(pane.Text(), "");
+    EXPECT_EQ(pane.LineCount(), 0);
+    EXPECT_EQ(pane.Caret(), (CaretPos{0, 0}));
+    EXPECT_EQ(pane.SelLength(), 0);
+    EXPECT_TRUE(pane.WordWrap());
+    EXPECT_EQ(pane.ScrollBars(), PaneScrollBars::None);
+    EXPECT_EQ(pane.FontSizePoints(), 10);
+}
+
+// Only CR LF ends a line; lone CRs and LFs, and every other byte, read back as set.
+TYPED_TEST_P(TextPaneContract, LinesAreSplitAtCrLfOnlyAndReadBackExactly) {
+    std::string everyByte;
+    for (int byte = 1; byte < 256; ++byte) everyByte += static_cast<char>(byte);
+    const struct {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {}},
+        {"abc", {"abc"}},
+        {"abc\r\n", {"abc"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\rb\nc", {"a\rb\nc"}},
+        {"\r\n\r\n", {"", ""}},
+        {"a\r\r\nb\n", {"a\r", "b\n"}},
+        {"\n\r\n\r", {"\n", "\r"}},
+        {"\xcf\xf0\xe8\xe2\xe5\xf2\r\n\x10\x98\xa0\xad",
+         {"\xcf\xf0\xe8\xe2\xe5\xf2", "\x10\x98\xa0\xad"}},
+        {everyByte, {everyByte}},
+    };
+    TextPane& pane = *this->pane;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.text));
+        pane.SetText(c.text);
+        EXPECT_EQ(pane.Text(), c.text);
+        EXPECT_EQ(pane.IsEmpty(), c.text.empty());
+        ASSERT_EQ(pane.LineCount(), static_cast<std::int64_t>(c.lines.size()));
+        std::int64_t start = 0;
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            const auto line = static_cast<std::int64_t>(i);
+            EXPECT_EQ(pane.LineText(line), c.lines[i]);
+            EXPECT_EQ(pane.LineStart(line), start);
+            start += static_cast<std::int64_t>(c.lines[i].size()) + 2;
+        }
+        EXPECT_EQ(pane.LineText(pane.LineCount()), "");
+        EXPECT_EQ(pane.LineText(-1), "");
+    }
+}
+
+TYPED_TEST_P(TextPaneContract, AppendedLinesAlwaysStartALineOfTheirOwn) {
+    const struct {
+        std::string before;
+        std::vector<std::string> appended;
+        std::string after;
+    } cases[] = {
+        {"", {"x", "y"}, "x\r\ny\r\n"},   {"ab", {"c"}, "ab\r\nc\r\n"},
+        {"ab\r\n", {"c"}, "ab\r\nc\r\n"}, {"ab\r", {"\nc"}, "ab\r\r\n\nc\r\n"},
+        {"", {"", ""}, "\r\n\r\n"},
+    };
+    TextPane& pane = *this->pane;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.before));
+        pane.SetText(c.before);
+        for (const std::string& line : c.appended) pane.AppendLine(line);
+        EXPECT_EQ(pane.Text(), c.after);
+        const auto last = static_cast<std::int64_t>(c.appended.size()) - 1;
+        EXPECT_EQ(pane.LineText(pane.LineCount() - 1), c.appended[static_cast<std::size_t>(last)]);
+        // Appending never moves the caret.
+        EXPECT_EQ(pane.SelStart(), 0);
+        EXPECT_EQ(pane.Caret(), (CaretPos{0, 0}));
+    }
+}
+
+TYPED_TEST_P(TextPaneContract, ClearEmptiesAndSetTextResetsTheSelection) {
+    TextPane& pane = *this->pane;
+    pane.SetText("Abc\r\nxx ABC");
+    pane.SetSelStart(8);
+    pane.SetSelLength(3);
+    pane.SetText("other\r\ntext");
+    EXPECT_EQ(pane.SelStart(), 0);
+    EXPECT_EQ(pane.SelLength(), 0);
+    pane.SetSelStart(4);
+    pane.Clear();
+    EXPECT_TRUE(pane.IsEmpty());
+    EXPECT_EQ(pane.LineCount(), 0);
+    EXPECT_EQ(pane.SelStart(), 0);
+}
+
+// Character indexes count CR LF as 2; the caret is the selection's end.
+TYPED_TEST_P(TextPaneContract, SelectionIndexesCountCrLfAsTwo) {
+    const struct {
+        std::string text;
+        std::int64_t start, length;
+        std::int64_t selStart, selLength;
+        CaretPos caret;
+    } cases[] = {
+        {"Abc\r\nxx ABC", 8, 3, 8, 3, {1, 6}},    {"Abc\r\nxx ABC", 0, 3, 0, 3, {0, 3}},
+        {"Abc\r\nxx ABC", 3, 0, 3, 0, {0, 3}},    {"Abc\r\nxx ABC", 5, 0, 5, 0, {1, 0}},
+        {"Abc\r\nxx ABC", 100, 0, 11, 0, {1, 6}}, {"Abc\r\nxx ABC", -5, 2, 0, 2, {0, 2}},
+        {"Abc\r\nxx ABC", 8, 100, 8, 3, {1, 6}},  {"Abc\r\nxx ABC", 2, 5, 2, 5, {1, 2}},
+        {"ab\r\ncd", 5, 1, 5, 1, {1, 2}},         {"ab\r\n", 4, 0, 4, 0, {1, 0}},
+        {"a\rb\nc\r\nd", 7, 1, 7, 1, {1, 1}},
+    };
+    TextPane& pane = *this->pane;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.text) + " at " + std::to_string(c.start));
+        pane.SetText(c.text);
+        pane.SetSelStart(c.start);
+        pane.SetSelLength(c.length);
+        EXPECT_EQ(pane.SelStart(), c.selStart);
+        EXPECT_EQ(pane.SelLength(), c.selLength);
+        EXPECT_EQ(pane.Caret(), c.caret);
+    }
+}
+
+TYPED_TEST_P(TextPaneContract, WordWrapAndScrollBarsAreKept) {
+    TextPane& pane = *this->pane;
+    pane.SetText("some text\r\nthat stays");
+    for (const PaneScrollBars bars :
+         {PaneScrollBars::Both, PaneScrollBars::Vertical, PaneScrollBars::None}) {
+        pane.SetScrollBars(bars);
+        EXPECT_EQ(pane.ScrollBars(), bars);
+    }
+    pane.SetWordWrap(false);
+    EXPECT_FALSE(pane.WordWrap());
+    pane.SetWordWrap(true);
+    EXPECT_TRUE(pane.WordWrap());
+    EXPECT_EQ(pane.Text(), "some text\r\nthat stays");
+}
+
+TYPED_TEST_P(TextPaneContract, ScrollLinesMovesTheViewNotTheCaret) {
+    TextPane& pane = *this->pane;
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "line " + std::to_string(i) + "\r\n";
+    pane.SetText(text);
+    pane.SetSelStart(9);
+    pane.ScrollLines(-1);
+    EXPECT_EQ(this->TopLine(), 0);
+    pane.ScrollLines(3);
+    EXPECT_EQ(this->TopLine(), 3);
+    pane.ScrollLines(-1);
+    EXPECT_EQ(this->TopLine(), 2);
+    EXPECT_EQ(pane.SelStart(), 9);
+    pane.ScrollLines(-10);
+    EXPECT_EQ(this->TopLine(), 0);
+}
+
+REGISTER_TYPED_TEST_SUITE_P(TextPaneContract, StartsEmptyWrappedWithoutScrollBars,
+                            LinesAreSplitAtCrLfOnlyAndReadBackExactly,
+                            AppendedLinesAlwaysStartALineOfTheirOwn,
+                            ClearEmptiesAndSetTextResetsTheSelection,
+                            SelectionIndexesCountCrLfAsTwo, WordWrapAndScrollBarsAreKept,
+                            ScrollLinesMovesTheViewNotTheCaret);
+
+}  // namespace sorvel
