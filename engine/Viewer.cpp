@@ -1,5 +1,6 @@
 #include "Viewer.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "CodePages.h"
