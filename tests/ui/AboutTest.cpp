@@ -11,6 +11,8 @@
 
 #include "FB1.h"
 #include "FB1Fixture.h"
+#include "UiTestSupport.h"
+#include "WheelFilter.h"
 
 namespace sorvel {
 namespace {
@@ -96,6 +98,33 @@ TEST_P(AboutModal, ChooserTakesNoInputUntilTheBoxIsClosed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ClosedBy, AboutModal, ::testing::Values("Ok", "CloseBox"));
+
+TEST(AboutBox, InfoButtonShowsItModallyAndTheWheelStillPagesTheMainView) {
+    test::ChooserTree tree;
+    test::ProgramWindows program(tree);
+    WheelFilter hook([&](bool up) { program.Form1.WheelStep(up); });
+    qApp->installEventFilter(&hook);
+    Viewer& view = program.Form1.Engine();
+    view.State.CurrentFile = tree.Path("diskA/docs/big.bin");
+    program.Form1.RunCommand([&] { view.OpenCurrentFile(); });
+    const std::int64_t position = program.Form1.PageBarModel().Position();
+
+    TAboutBox& box = program.Windows.AboutBox;
+    bool checked = false;
+    QTimer::singleShot(0, &box, [&] {
+        checked = true;
+        EXPECT_EQ(QApplication::activeModalWidget(), &box);
+        test::SendWheel(box.Button1, test::NotchDown());
+        test::SendWheel(box.Button1, test::NotchDown());
+        EXPECT_EQ(program.Form1.PageBarModel().Position(), position + 2);
+        EXPECT_EQ(view.State.PageOffset, (position + 1) * PageRowBytes);
+        QTest::mouseClick(box.Button1, Qt::LeftButton);
+    });
+    QTest::mouseClick(program.Form1.Button2, Qt::LeftButton);  // returns when the box is closed
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_TRUE(program.Dialogs.Messages.empty());
+}
 
 }  // namespace
 }  // namespace sorvel

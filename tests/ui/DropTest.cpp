@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "FB1Fixture.h"
+#include "QtTextPane.h"
 
 namespace sorvel {
 namespace {
@@ -94,6 +95,18 @@ TEST_F(DropTest, DropsWithoutALocalFileAreLeftToTheWidgets) {
                     .toEncoded()));
     EXPECT_FALSE(DragAndDrop(&elsewhere, *file));
     EXPECT_EQ(parts.View.State.CurrentFile, "");
+}
+
+TEST(FileDropOnMainWindow, OpensTheFileAsIfChosen) {
+    test::ChooserTree tree;
+    test::ProgramWindows program(tree);
+    const std::string path = tree.Path("diskB/other/note.txt");
+    std::unique_ptr<QMimeData> data(
+        UriList(QUrl::fromLocalFile(QString::fromStdString(path)).toEncoded()));
+    EXPECT_TRUE(DragAndDrop(program.Form1.Memo1->viewport(), *data));
+    EXPECT_EQ(program.Form1.Engine().State.CurrentFile, path);
+    EXPECT_EQ(program.Form1.Engine().Memo1.Text(), "note");
+    EXPECT_TRUE(program.Form1.windowTitle().contains(QString::fromStdString(path)));
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "DirListing.h"
 #include "ErrorGuard.h"
 #include "MemoryTextPane.h"
+#include "SecondaryWindows.h"
+#include "Unit1.h"
 #include "Viewer.h"
 
 namespace sorvel::test {
@@ -82,5 +84,20 @@ inline void Click(QListWidget& list, const QString& text) {
 inline void DoubleClick(QListWidget& list, const QString& text) {
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, CenterOf(list, text));
 }
+
+// The program's three windows as the main program creates them, over the folder tree, with
+// the messages recorded. The chooser's drives are the tree's two.
+struct ProgramWindows {
+    explicit ProgramWindows(const ChooserTree& tree)
+        : Windows(Form1, {{{tree.Path("diskA"), "A", tree.Path("diskA")},
+                           {tree.Path("diskB"), "B", tree.Path("diskB")}},
+                          tree.Path("diskA/docs")}) {
+        Form1.show();
+    }
+
+    RecordingDialogs Dialogs;
+    TForm1 Form1{Dialogs};
+    SecondaryWindows Windows;
+};
 
 }  // namespace sorvel::test
