@@ -1,0 +1,21 @@
+#include "ErrorGuard.h"
+
+#include <exception>
+
+#include "FileError.h"
+
+namespace sorvel {
+
+bool RunGuarded(Dialogs& dialogs, const std::function<void()>& command) {
+    try {
+        command();
+        return true;
+    } catch (const FileError& error) {
+        dialogs.MessageBox(error.what(), MessageIcon::Critical);
+    } catch (const std::exception& error) {
+        dialogs.MessageBox(error.what(), MessageIcon::Critical);
+    }
+    return false;
+}
+
+}  // namespace sorvel

@@ -1,0 +1,49 @@
+#include "QtDialogs.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace sorvel {
+
+namespace {
+
+QMessageBox::Icon ToQtIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case MessageIcon::Critical:
+            return QMessageBox::Critical;
+        case MessageIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+void ShowBox(QWidget* parent, std::string_view text, QMessageBox::Icon icon) {
+    QMessageBox box(icon, ApplicationTitle(),
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                    QMessageBox::Ok, parent);
+    // Messages name files; a name must never be taken for markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+}  // namespace
+
+QString ApplicationTitle() {
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return program.isEmpty() ? QCoreApplication::applicationName() : program;
+}
+
+void QtDialogs::MessageBox(std::string_view text, MessageIcon icon) {
+    ShowBox(parent_, text, ToQtIcon(icon));
+}
+
+void QtDialogs::ShowMessage(std::string_view text) { ShowBox(parent_, text, QMessageBox::NoIcon); }
+
+void QtDialogs::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+
+}  // namespace sorvel

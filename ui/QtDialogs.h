@@ -1,0 +1,28 @@
+#pragma once
+// The engine's dialogs on Qt: modal message boxes captioned with the application's title
+// (the program file's name), and the event loop's pending events.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "Dialogs.h"
+
+namespace sorvel {
+
+// The title of every message box: the program file's name.
+QString ApplicationTitle();
+
+class QtDialogs : public Dialogs {
+public:
+    // Boxes are centred on the parent once it is set; before that they stand alone.
+    void SetParent(QWidget* parent) { parent_ = parent; }
+
+    void MessageBox(std::string_view text, MessageIcon icon) override;
+    void ShowMessage(std::string_view text) override;
+    void ProcessPendingEvents() override;
+
+private:
+    QPointer<QWidget> parent_;
+};
+
+}  // namespace sorvel
