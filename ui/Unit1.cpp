@@ -1,0 +1,273 @@
+#include "Unit1.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <utility>
+
+#include "CodePages.h"
+#include "ErrorGuard.h"
+#include "Glyphs.h"
+#include "PageBarWidget.h"
+#include "QtTextPane.h"
+
+namespace sorvel {
+
+const char* const InitialCaption = "  Sorvel - просмотр содержимого файлов  V1.0  © Sorvel team";
+
+namespace {
+
+// The designed fonts, by their character heights in pixels: the window's small sans-serif
+// (11) and the larger one of the code page label and the search controls (13).
+QFont SansFont(int pixels, bool bold) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QPushButton* MakeButton(QWidget* parent, QRect bounds, const char* caption, const char* hint,
+                        bool bold) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setGeometry(bounds);
+    button->setToolTip(QString::fromUtf8(hint));
+    if (bold) button->setFont(SansFont(11, true));
+    return button;
+}
+
+QPushButton* MakeGlyphButton(QWidget* parent, QRect bounds, const QPixmap& glyph,
+                             const char* hint) {
+    QPushButton* button = MakeButton(parent, bounds, "", hint, false);
+    button->setIcon(QIcon(glyph));
+    button->setIconSize(glyph.size());
+    return button;
+}
+
+QLabel* MakeLabel(QWidget* parent, QRect bounds, const char* caption) {
+    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    label->setGeometry(bounds);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+NavKey ToNavKey(int key) {
+    switch (key) {
+        case Qt::Key_Escape:
+            return NavKey::Escape;
+        case Qt::Key_Up:
+            return NavKey::Up;
+        case Qt::Key_Down:
+            return NavKey::Down;
+        case Qt::Key_Home:
+            return NavKey::Home;
+        case Qt::Key_End:
+            return NavKey::End;
+        case Qt::Key_PageUp:
+            return NavKey::PageUp;
+        case Qt::Key_PageDown:
+            return NavKey::PageDown;
+        default:
+            return NavKey::Other;
+    }
+}
+
+}  // namespace
+
+TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
+    setWindowTitle(QString::fromUtf8(InitialCaption));
+    setWindowIcon(WindowIcon());
+    setFont(SansFont(11, false));
+    CreateControls();
+    viewer_ = std::make_unique<Viewer>(*Memo1, pageBar_, *this, dialogs_);
+    SetTabOrder();
+    ConnectHandlers();
+    move(DesignedLeft, DesignedTop);
+    resize(DesignedWidth, DesignedHeight);
+    FormResize();
+    Memo1->setFocus();  // the first control of the tab order
+}
+
+// The engine and the page bar widget go before the model and pane they point at.
+TForm1::~TForm1() {
+    viewer_.reset();
+    delete ScrollBar1;
+}
+
+void TForm1::CreateControls() {
+    Memo1 = new QtTextPane(this);
+    Memo1->setGeometry(8, 40, 689, 415);
+    Button1 = MakeButton(this, {48, 8, 75, 25}, "Открыть", "Открыть для просмотра", true);
+    Button2 = MakeButton(this, {656, 8, 41, 25}, "Info", "О программе", true);
+    ScrollBar1 = new PageBarWidget(
+        pageBar_, [this](const std::function<void()>& command) { RunCommand(command); }, this);
+    ScrollBar1->setGeometry(684, 40, 16, 415);
+    Button5 = MakeButton(this, {136, 8, 75, 25}, "TXT - HEX", "Режимы просмотра", true);
+    Label3 = MakeLabel(this, {352, 14, 57, 17}, "WIN");
+    Label3->setFont(SansFont(13, true));
+    BitBtn1 = MakeGlyphButton(this, {312, 8, 33, 26}, CodePageGlyph(), "Переключение кодировки");
+    Label4 = MakeLabel(this, {232, 16, 73, 13}, "UCODE  DOS");
+    Label4->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    BitBtn2 = MakeGlyphButton(this, {8, 8, 25, 25}, ExitGlyph(), "Выход - Esc");
+    Button3 = MakeButton(this, {416, 8, 65, 25}, "Искать >", "Поиск в файле", false);
+    Button3->setFont(SansFont(13, true));
+    Edit1 = new QLineEdit(this);
+    Edit1->setGeometry(488, 8, 97, 24);
+    Edit1->setToolTip(QString::fromUtf8("Введи текст для поиска"));
+    Edit1->setFont(SansFont(13, false));
+    BitBtn3 = MakeGlyphButton(this, {616, 8, 25, 25}, WrapGlyph(), "Завернуть длинные строки");
+}
+
+void TForm1::SetTabOrder() {
+    QWidget* const order[] = {Memo1,   Button1, Button2, ScrollBar1, Button5,
+                              BitBtn1, BitBtn2, Button3, Edit1,      BitBtn3};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+}
+
+void TForm1::ConnectHandlers() {
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
+    Memo1->OnKeyDown = [this](QKeyEvent* event) { Memo1KeyDown(*event); };
+    Edit1->installEventFilter(this);
+}
+
+bool TForm1::RunCommand(const std::function<void()>& command) {
+    ++commandDepth_;
+    const bool done = RunGuarded(dialogs_, command);
+    --commandDepth_;
+    if (commandDepth_ == 0 && closePending_) {
+        closePending_ = false;
+        close();
+    }
+    return done;
+}
+
+void TForm1::FormCreate(int argc, char** argv) {
+    ViewState& state = viewer_->State;
+    state.CurrentFile.clear();
+    state.TextView = false;
+    state.WholeFileView = false;
+    if (argc < 2 || argv[1] == nullptr) return;
+    state.CurrentFile = argv[1];
+    RunCommand([this] { viewer_->OpenCurrentFile(); });
+}
+
+void TForm1::FormResize() {
+    const QSize outer = frameGeometry().size();
+    Memo1->resize(std::max(0, outer.width() - 45), std::max(0, outer.height() - 75));
+    ScrollBar1->setGeometry(Memo1->width() + 8, 40, 16, Memo1->height());
+    RunCommand([this] { viewer_->FormResize(); });
+}
+
+void TForm1::WheelStep(bool up) {
+    RunCommand([this, up] { viewer_->WheelStep(up); });
+}
+
+void TForm1::Button1Click() {
+    RunCommand([this] {
+        if (ShowChooser) ShowChooser();
+        viewer_->Button1Click();
+    });
+}
+
+void TForm1::Button2Click() {
+    RunCommand([this] {
+        if (ShowAbout) ShowAbout();
+    });
+}
+
+void TForm1::Button3Click() {
+    RunCommand([this] { viewer_->Button3Click(); });
+}
+
+void TForm1::Button5Click() {
+    RunCommand([this] { viewer_->Button5Click(); });
+}
+
+void TForm1::BitBtn1Click() {
+    RunCommand([this] { viewer_->BitBtn1Click(); });
+}
+
+void TForm1::BitBtn2Click() { CloseMainWindow(); }
+
+void TForm1::BitBtn3Click() {
+    RunCommand([this] { viewer_->BitBtn3Click(); });
+}
+
+void TForm1::Edit1KeyDown() {
+    RunCommand([this] { viewer_->Edit1Enter(); });
+}
+
+void TForm1::Memo1KeyDown(const QKeyEvent& event) {
+    const NavKey key = ToNavKey(event.key());
+    RunCommand([this, key] { viewer_->Memo1KeyDown(key); });
+}
+
+void TForm1::SetCaption(std::string_view caption) {
+    setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+}
+
+std::string TForm1::Label3Caption() const { return Label3->text().toStdString(); }
+
+void TForm1::SetLabel3Caption(std::string_view caption) {
+    Label3->setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+}
+
+void TForm1::SetLabel4Caption(std::string_view caption) {
+    Label4->setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+}
+
+std::optional<std::string> TForm1::SearchText1251() const {
+    return Utf16To1251Exact(Edit1->text().toStdU16String());
+}
+
+void TForm1::CloseMainWindow() {
+    if (commandDepth_ > 0) {
+        closePending_ = true;
+        return;
+    }
+    close();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+// The designed bounds are outer bounds: once the frame is known, the inside makes room.
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (std::exchange(shownOnce_, true)) return;
+    const QSize frame = frameGeometry().size() - size();
+    if (!frame.isNull()) resize(DesignedWidth - frame.width(), DesignedHeight - frame.height());
+}
+
+// Closing is never refused, only put off until the running command has returned.
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (commandDepth_ > 0) {
+        closePending_ = true;
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit MainWindowClosed();
+}
+
+// Edit1KeyDown: Enter runs the search whatever the shift state; the field keeps the key.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) Edit1KeyDown();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace sorvel

@@ -1,0 +1,115 @@
+#pragma once
+// TForm1, the main window: the command row along the top, the text pane Memo1 and the
+// page bar ScrollBar1. It lays the controls out as designed, binds their events to the
+// engine's commands and is the engine's window surface. Every command runs through the
+// one error guard; a close asked for while a command runs takes effect when it returns.
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "Dialogs.h"
+#include "PageBar.h"
+#include "Viewer.h"
+#include "WindowSurface.h"
+
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace sorvel {
+
+class QtTextPane;
+class PageBarWidget;
+
+// The caption the window opens with, before any file is opened.
+extern const char* const InitialCaption;
+
+class TForm1 : public QWidget, public WindowSurface {
+    Q_OBJECT
+public:
+    // The window's designed outer bounds.
+    static constexpr int DesignedLeft = 196;
+    static constexpr int DesignedTop = 80;
+    static constexpr int DesignedWidth = 717;
+    static constexpr int DesignedHeight = 488;
+
+    explicit TForm1(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The controls, in their declared order.
+    QtTextPane* Memo1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    PageBarWidget* ScrollBar1 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QLabel* Label3 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QLabel* Label4 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QPushButton* BitBtn3 = nullptr;
+
+    // Set by the main program once the file chooser and the About box exist.
+    std::function<void()> ShowChooser;
+    std::function<void()> ShowAbout;
+
+    Viewer& Engine() { return *viewer_; }
+    PageBar& PageBarModel() { return pageBar_; }
+    Dialogs& Messages() { return dialogs_; }
+
+    // Runs one command inside the error guard; false when an error ended it.
+    bool RunCommand(const std::function<void()>& command);
+
+    // Start-up: the view state's defaults, then the first argument (raw bytes, verbatim)
+    // opened as the file on view; further arguments are ignored.
+    void FormCreate(int argc, char** argv);
+    // The layout rule, from the window's outer size.
+    void FormResize();
+    // One wheel notch anywhere in the program (the wheel hook calls it).
+    void WheelStep(bool up);
+
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button5Click();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void Edit1KeyDown();
+    void Memo1KeyDown(const QKeyEvent& event);
+
+    // WindowSurface
+    void SetCaption(std::string_view caption) override;
+    std::string Label3Caption() const override;
+    void SetLabel3Caption(std::string_view caption) override;
+    void SetLabel4Caption(std::string_view caption) override;
+    std::optional<std::string> SearchText1251() const override;
+    void CloseMainWindow() override;
+
+signals:
+    // The window closed for good: the program ends.
+    void MainWindowClosed();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void SetTabOrder();
+    void ConnectHandlers();
+
+    Dialogs& dialogs_;
+    PageBar pageBar_;
+    std::unique_ptr<Viewer> viewer_;
+    int commandDepth_ = 0;
+    bool closePending_ = false;
+    bool shownOnce_ = false;
+};
+
+}  // namespace sorvel
