@@ -11,23 +11,10 @@ namespace {
 // The window's outer bounds, frame and title bar included.
 const QRect OuterBounds(254, 176, 166, 628);
 
-QFont WindowFont() {
-    QFont font("MS Sans Serif");
-    font.setPixelSize(11);
-    return font;
-}
-
-QFont CaptionFont() {
-    QFont font("Arial");
-    font.setPixelSize(13);
-    font.setBold(true);
-    return font;
-}
-
 QLabel* MakeCaption(const char* text, QWidget* parent) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(CaptionFont());
+    label->setFont(DesignedFont("Arial", 13, true));
     return label;
 }
 
@@ -39,6 +26,20 @@ std::string WorkingFolder() {
 }  // namespace
 
 ChooserPlaces CurrentPlaces() { return {MountedDrives(), WorkingFolder()}; }
+
+QFont DesignedFont(const char* family, int pixels, bool bold) {
+    QFont font;
+    font.setFamilies({QString::fromLatin1(family), "Liberation Sans", "DejaVu Sans Condensed"});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+void FitLabelWidth(QLabel& label) {
+    const int needed = label.fontMetrics().horizontalAdvance(label.text());
+    if (needed > label.width()) label.resize(needed, label.height());
+}
 
 bool FitOuterSize(QWidget& window, QSize outer) {
     const QWindow* handle = window.windowHandle();
@@ -54,7 +55,7 @@ TFB::TFB(Viewer& viewer, CommandGuard guard, ChooserPlaces places, QWidget* pare
       guard_(std::move(guard)),
       drives_(std::move(places.Drives), places.Folder) {
     setWindowTitle("FB");
-    setFont(WindowFont());
+    setFont(DesignedFont("MS Sans Serif", 11));
     // Closing the main window ends the program even while the chooser is shown.
     setAttribute(Qt::WA_QuitOnClose, false);
     if (parent != nullptr) setWindowIcon(parent->windowIcon());
@@ -96,6 +97,8 @@ void TFB::LayOut() {
     StaticText1->setGeometry(8, 24, 102, 20);
     DirectoryListBox1->setGeometry(6, 40, 145, 193);
     StaticText2->setGeometry(8, 248, 100, 20);
+    FitLabelWidth(*StaticText1);
+    FitLabelWidth(*StaticText2);
     FileListBox1->setGeometry(6, 264, 145, 329);
 }
 

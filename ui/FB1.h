@@ -21,6 +21,13 @@ struct ChooserPlaces {
 // The mounted drives and the program's working folder.
 ChooserPlaces CurrentPlaces();
 
+// The designed font when it is installed; otherwise a narrow stand-in, so that texts fit the
+// designed boxes (the usual Linux sans fonts run wider than the designed ones).
+QFont DesignedFont(const char* family, int pixels, bool bold = false);
+// Widens a one-line label that its text would overflow in the font it got; the designed
+// width otherwise.
+void FitLabelWidth(QLabel& label);
+
 // Designed window sizes are outer sizes. Once the window system knows the frame of the shown
 // `window`, shrinks its inside by the frame; returns whether it did (done once per window).
 bool FitOuterSize(QWidget& window, QSize outer);

@@ -11,13 +11,6 @@ namespace {
 
 const QRect OuterBounds(323, 193, 414, 310);
 
-QFont FontOf(const char* family, int pixels, bool bold = false) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 // A label that acts on a click; the pointer stays the arrow, as over any label.
 class LinkLabel : public QLabel {
 public:
@@ -58,7 +51,7 @@ QLabel* MakeAutoSized(QWidget* parent, const char* text, const QFont& font, QPoi
 
 LinkLabel* MakeLink(QWidget* parent, const char* text, const QRect& bounds) {
     auto* link = new LinkLabel(parent);
-    QFont font = FontOf("MS Sans Serif", 13, true);
+    QFont font = DesignedFont("MS Sans Serif", 13, true);
     font.setUnderline(true);
     MakeLabel(link, text, font, bounds);
     QPalette palette = link->palette();
@@ -78,28 +71,29 @@ QImage AboutPicture() {
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QString::fromUtf8("  О программе"));
-    setFont(FontOf("MS Sans Serif", 11));
+    setFont(DesignedFont("MS Sans Serif", 11));
     setAttribute(Qt::WA_QuitOnClose, false);
     if (parent != nullptr) setWindowIcon(parent->windowIcon());
 
-    Label1 = MakeAutoSized(this, "Sorvel - смотрелка  файлов", FontOf("Arial", 19), {80, 16});
-    Label2 = MakeAutoSized(this, "Version  1.0", FontOf("MS Sans Serif", 13), {88, 48});
+    Label1 = MakeAutoSized(this, "Sorvel - смотрелка  файлов", DesignedFont("Arial", 19), {80, 16});
+    Label2 = MakeAutoSized(this, "Version  1.0", DesignedFont("MS Sans Serif", 13), {88, 48});
     Label3 = MakeWrapped(this,
                          "Простая программа для просмотра содержимого файлов любого формата и "
                          "размера. ",
-                         FontOf("Arial", 13), {88, 80, 233, 57});
+                         DesignedFont("Arial", 13), {88, 80, 233, 57});
     Shape1 = new QFrame(this);
     Shape1->setGeometry(16, 145, 353, 1);
     Shape1->setAutoFillBackground(true);
     Shape1->setPalette(QPalette(Qt::black));
     Label4 = MakeWrapped(this, "Автор: команда Sorvel. Свободная программа, 2026.",
-                         FontOf("MS Sans Serif", 12), {16, 160, 233, 49});
+                         DesignedFont("MS Sans Serif", 12), {16, 160, 233, 49});
     Image1 = new QLabel(this);
     Image1->setGeometry(16, 16, 41, 41);
     Image1->setScaledContents(true);
     Image1->setPixmap(QPixmap::fromImage(AboutPicture()));
-    Label6 = MakeLabel(new QLabel(this), "Сайты автора программы:", FontOf("Arial", 13),
+    Label6 = MakeLabel(new QLabel(this), "Сайты автора программы:", DesignedFont("Arial", 13),
                        {24, 216, 161, 17});
+    FitLabelWidth(*Label6);
     auto* link7 = MakeLink(this, "sorvel.example.org", {208, 208, 153, 17});
     auto* link8 = MakeLink(this, "docs.example.net", {208, 224, 129, 17});
     link7->OnClick = [this] { Label7Click(); };
