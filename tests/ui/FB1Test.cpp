@@ -156,6 +156,17 @@ TEST_F(ChooserTest, PickingADriveGoesToThatDrivesOwnCurrentFolder) {
     QTest::keyClick(fb.DriveComboBox1, Qt::Key_Down);
     EXPECT_EQ(fb.DirectoryListBox1->Directory(), tree.Path("diskB/other"));
     EXPECT_EQ(FileNames(), QStringList{"note.txt"});
+    EXPECT_TRUE(parts.Dialogs.Messages.empty());
+
+    // A drive whose current folder has gone: the box shows it, the lists stay where they were.
+    QTest::keyClick(fb.DriveComboBox1, Qt::Key_Up);
+    std::remove(tree.Path("diskB/other/note.txt").c_str());
+    ASSERT_EQ(::rmdir(tree.Path("diskB/other").c_str()), 0);
+    QTest::keyClick(fb.DriveComboBox1, Qt::Key_Down);
+    ASSERT_EQ(parts.Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(fb.DriveComboBox1->Drive(), tree.Path("diskB"));
+    EXPECT_EQ(fb.DirectoryListBox1->Directory(), tree.Path("diskA/docs"));
+    EXPECT_EQ(fb.FileListBox1->Directory(), tree.Path("diskA/docs"));
 }
 
 TEST_F(ChooserTest, WindowAsDesigned) {
