@@ -21,10 +21,13 @@ const char* const InitialCaption = "  Sorvel - просмотр содержим
 namespace {
 
 // The designed fonts, by their character heights in pixels: the window's small sans-serif
-// (11) and the larger one of the code page label and the search controls (13).
+// (11) and the larger one of the code page label and the search controls (13). The
+// condensed face keeps the captions within the designed button widths, as the narrower
+// faces of the design did.
 QFont SansFont(int pixels, bool bold) {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(QStringLiteral("DejaVu Sans Condensed"));
     font.setStyleHint(QFont::SansSerif);
+    font.setStretch(QFont::SemiCondensed);
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
