@@ -69,7 +69,8 @@ TEST_P(AboutModal, ChooserTakesNoInputUntilTheBoxIsClosed) {
     TFB fb(parts.View, parts.Guard,
            {{{tree.Path("diskA"), "A", tree.Path("diskA")}}, tree.Path("diskA/docs")});
     fb.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fb));
+    fb.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fb));
     fb.FileListBox1->setFocus();
     TAboutBox box;
     const bool byOk = std::string(GetParam()) == "Ok";
@@ -93,6 +94,8 @@ TEST_P(AboutModal, ChooserTakesNoInputUntilTheBoxIsClosed) {
         EXPECT_TRUE(checked);
         EXPECT_FALSE(box.isVisible());
     }
+    fb.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fb));
     QTest::keyClick(fb.windowHandle(), Qt::Key_End);  // the same key reaches it once closed
     EXPECT_EQ(fb.FileListBox1->FileName(), "Zeta.txt");
 }

@@ -189,10 +189,13 @@ TEST_F(ChooserTest, WindowAsDesigned) {
     EXPECT_EQ(fb.FileListBox1->visualItemRect(fb.FileListBox1->item(0)).height(), 13);
 
     // Tab order: drive box, folder list, file list; the captions take no focus.
+    fb.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fb));
     fb.DriveComboBox1->setFocus();
     for (QWidget* next :
          {static_cast<QWidget*>(fb.DirectoryListBox1), static_cast<QWidget*>(fb.FileListBox1),
           static_cast<QWidget*>(fb.DriveComboBox1)}) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next);
     }
