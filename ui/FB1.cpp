@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
 #include <climits>
 
@@ -41,12 +42,19 @@ void FitLabelWidth(QLabel& label) {
     if (needed > label.width()) label.resize(needed, label.height());
 }
 
-bool FitOuterSize(QWidget& window, QSize outer) {
+void FitOuterSize(QWidget& window, QSize outer, int triesLeft) {
+    static const char* const Fitted = "sorvelOuterSizeFitted";
+    if (window.property(Fitted).toBool() || !window.isVisible()) return;
     const QWindow* handle = window.windowHandle();
     const QMargins frame = handle != nullptr ? handle->frameMargins() : QMargins();
-    if (frame.isNull()) return false;
-    window.resize(outer.shrunkBy(frame));
-    return true;
+    if (!frame.isNull()) {
+        window.resize(outer.shrunkBy(frame));
+        window.setProperty(Fitted, true);
+    } else if (triesLeft > 0) {
+        QTimer::singleShot(20, &window, [&window, outer, triesLeft] {
+            FitOuterSize(window, outer, triesLeft - 1);
+        });
+    }
 }
 
 TFB::TFB(Viewer& viewer, CommandGuard guard, ChooserPlaces places, QWidget* parent)
@@ -104,7 +112,7 @@ void TFB::LayOut() {
 
 void TFB::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!fitted_) fitted_ = FitOuterSize(*this, OuterBounds.size());
+    FitOuterSize(*this, OuterBounds.size());
 }
 
 void TFB::DriveComboBox1Change() { DirectoryListBox1->SetDrive(DriveComboBox1->Drive()); }

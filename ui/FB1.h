@@ -28,9 +28,10 @@ QFont DesignedFont(const char* family, int pixels, bool bold = false);
 // width otherwise.
 void FitLabelWidth(QLabel& label);
 
-// Designed window sizes are outer sizes. Once the window system knows the frame of the shown
-// `window`, shrinks its inside by the frame; returns whether it did (done once per window).
-bool FitOuterSize(QWidget& window, QSize outer);
+// Designed window sizes are outer sizes. Shrinks the inside of the shown `window` by its
+// frame, once the window system knows the frame: at once, or a little later (a window
+// manager frames a window only after it is shown). Done once per window.
+void FitOuterSize(QWidget& window, QSize outer, int triesLeft = 50);
 
 class TFB : public QWidget {
     Q_OBJECT
@@ -64,7 +65,6 @@ private:
     Viewer& viewer_;
     CommandGuard guard_;
     DriveTable drives_;
-    bool fitted_ = false;
 };
 
 }  // namespace sorvel

@@ -111,7 +111,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 
 void TAboutBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!fitted_) fitted_ = FitOuterSize(*this, OuterBounds.size());
+    FitOuterSize(*this, OuterBounds.size());
     Button1->setFocus();
 }
 

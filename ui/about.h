@@ -51,8 +51,6 @@ protected:
 
 private:
     void OpenSite(const char* address) const;
-
-    bool fitted_ = false;
 };
 
 }  // namespace sorvel
