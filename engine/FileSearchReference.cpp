@@ -1,0 +1,71 @@
+// The in-file search as plainly as it can be written: every byte tested against two tables,
+// in 8192-byte blocks that overlap by the pattern's length. The kernels must agree with it.
+#include <algorithm>
+#include <vector>
+
+#include "FileSearch.h"
+#include "FileSearchPattern.h"
+
+namespace sorvel {
+namespace {
+
+constexpr std::int64_t SearchBlockSize = 8192;
+constexpr int BlocksBetweenEvents = 101;
+
+bool MatchesAt(const std::vector<std::uint8_t>& block, std::size_t got, std::size_t i,
+               const std::vector<std::uint8_t>& upper, const std::vector<std::uint8_t>& lower) {
+    for (std::size_t j = 0; j < upper.size(); ++j) {
+        if (i + j >= got) return false;  // only the bytes this block read take part
+        if (block[i + j] != upper[j] && block[i + j] != lower[j]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::int64_t FindInSourceReference(const ByteReader& read, std::int64_t size,
+                                   std::string_view pattern, std::int64_t startOffset,
+                                   const CaseTables& tables,
+                                   const std::function<void()>& processEvents) {
+    if (pattern.empty() || size <= 0) return -1;
+    const auto n = static_cast<std::int64_t>(pattern.size());
+    std::vector<std::uint8_t> upper(pattern.size()), lower(pattern.size());
+    for (std::size_t k = 0; k < pattern.size(); ++k) {
+        upper[k] = tables.Upper[static_cast<std::uint8_t>(pattern[k])];
+        lower[k] = tables.Lower[static_cast<std::uint8_t>(pattern[k])];
+    }
+    // A block must be longer than the pattern for the overlap to carry an occurrence over.
+    const std::int64_t blockSize = n < SearchBlockSize ? SearchBlockSize : n + SearchBlockSize;
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(blockSize));
+    std::int64_t position = std::max<std::int64_t>(startOffset, 0);
+    std::int64_t previousStart = position;
+    int blockCounter = 0;
+    while (position < size) {
+        if (previousStart < position - n) position -= n;
+        const std::int64_t length = std::min(size - position, blockSize);
+        previousStart = position;
+        const std::size_t got = read(position, block.data(), static_cast<std::size_t>(length));
+        if (got == 0) return -1;
+        position += static_cast<std::int64_t>(got);
+        if (++blockCounter >= BlocksBetweenEvents) {
+            blockCounter = 0;
+            if (processEvents) processEvents();
+        }
+        for (std::size_t i = 0; i < got; ++i) {
+            if (MatchesAt(block, got, i, upper, lower)) {
+                return previousStart + static_cast<std::int64_t>(i);
+            }
+        }
+    }
+    return -1;
+}
+
+std::int64_t FindInFileReference(const std::string& path, std::string_view pattern,
+                                 std::int64_t startOffset, const CaseTables& tables,
+                                 const std::function<void()>& processEvents) {
+    return SearchFile(path, pattern, [&](const ByteReader& read, std::int64_t size) {
+        return FindInSourceReference(read, size, pattern, startOffset, tables, processEvents);
+    });
+}
+
+}  // namespace sorvel

@@ -1,0 +1,177 @@
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "FileSearch.h"
+#include "TempFolder.h"
+
+namespace sorvel {
+namespace {
+
+const CaseTables Tables1251 = Cp1251CaseTables();
+constexpr std::int64_t GiB = std::int64_t{1} << 30;
+
+FileSearchOptions WithKernel(ScanKernel kernel, std::size_t readBytes = SearchReadBytes) {
+    FileSearchOptions options;
+    options.Kernel = kernel;
+    options.ReadBytes = readBytes;
+    return options;
+}
+
+// The reference and every kernel this processor runs must all give `expected`.
+void ExpectEveryScan(const std::string& path, const std::string& pattern, std::int64_t start,
+                     std::int64_t expected, const std::string& what) {
+    EXPECT_EQ(FindInFileReference(path, pattern, start, Tables1251), expected) << what;
+    for (const ScanKernel kernel : AvailableScanKernels()) {
+        EXPECT_EQ(FindInFile(path, pattern, start, Tables1251, WithKernel(kernel)), expected)
+            << what << " (" << ScanKernelName(kernel) << ")";
+    }
+}
+
+std::string Filler(std::size_t size) { return std::string(size, '.'); }
+
+std::string With(std::string bytes, std::size_t at, std::string_view insert) {
+    bytes.replace(at, insert.size(), insert);
+    return bytes;
+}
+
+std::string RandomLetters(std::size_t size, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>((rng() % 2 ? 'a' : 'A') + rng() % 26);
+    return bytes;
+}
+
+TEST(FileSearchTest, CasesOfTheSearch) {
+    const std::string cyrSmall = "\xEF\xF0\xE8\xE2\xE5\xF2";  // привет
+    const std::string cyrCaps = "\xCF\xD0\xC8\xC2\xC5\xD2";   // ПРИВЕТ
+    const std::string cyrMixed = "\xCF\xF0\xC8\xE2\xC5\xF2";  // ПрИвЕт
+    const std::string letters = RandomLetters(40000, 7);
+    struct Case {
+        const char* What;
+        std::string Content;
+        std::string Pattern;
+        std::int64_t Start;
+        std::int64_t Expected;
+    };
+    const Case cases[] = {
+        {"exactly at the start offset", With(Filler(100), 16, "abc"), "abc", 16, 16},
+        {"one byte before the start", With(Filler(100), 15, "abc"), "abc", 16, -1},
+        {"the next one after the start", With(With(Filler(100), 15, "abc"), 40, "abc"), "abc", 16,
+         40},
+        {"across a block boundary", With(Filler(20000), 8206, "wxyz"), "wxyz", 16, 8206},
+        {"across a read boundary", With(Filler(2 * SearchReadBytes), SearchReadBytes - 2, "key"),
+         "key", 5, SearchReadBytes - 2},
+        {"ending at the last byte", With(Filler(100), 97, "xyz"), "xyz", 0, 97},
+        {"longer than what remains", With(Filler(100), 98, "xy"), "xyz", 0, -1},
+        {"longer than the file", "ab", "abc", 0, -1},
+        {"start past the end", With(Filler(100), 10, "abc"), "abc", 100, -1},
+        {"Latin in any case", With(Filler(100), 30, "aBc"), "ABC", 0, 30},
+        {"Cyrillic capitals", With(Filler(100), 20, cyrCaps), cyrSmall, 0, 20},
+        {"Cyrillic mixed", With(Filler(100), 20, cyrMixed), cyrSmall, 0, 20},
+        {"Cyrillic small", With(Filler(100), 20, cyrSmall), cyrCaps, 0, 20},
+        {"yo in both cases", With(Filler(100), 50, "\xA8"), "\xB8", 0, 50},
+        {"dje by the system's case forms", With(Filler(100), 50, "\x80"), "\x90", 0, 50},
+        {"zero bytes", With(Filler(100), 60, std::string(5, '\0')), std::string(5, '\0'), 0, 60},
+        {"1000 characters", letters, letters.substr(8000, 1000), 16, 8000},
+        {"5000 characters", letters, letters.substr(3 * 8192 - 2500, 5000), 16, 3 * 8192 - 2500},
+    };
+    test::TempFolder folder;
+    for (const Case& c : cases) {
+        const std::string path = folder.Write("file", c.Content);
+        ExpectEveryScan(path, c.Pattern, c.Start, c.Expected, c.What);
+    }
+}
+
+TEST(FileSearchTest, NothingToSearchGivesMinusOne) {
+    test::TempFolder folder;
+    const std::string file = folder.Write("file", "abc");
+    const std::string empty = folder.Write("empty", "");
+    const FileSearchOptions fast = FastSearchOptions();
+    EXPECT_EQ(FindInFile("", "abc", 0, Tables1251, fast), -1);
+    EXPECT_EQ(FindInFile(folder.PathOf("missing"), "abc", 0, Tables1251, fast), -1);
+    EXPECT_EQ(FindInFile(folder.Path(), "abc", 0, Tables1251, fast), -1);
+    EXPECT_EQ(FindInFile(empty, "abc", 0, Tables1251, fast), -1);
+    EXPECT_EQ(FindInFile(file, "", 0, Tables1251, fast), -1);
+    EXPECT_EQ(FindInFile(file, "abc", 0, Tables1251, fast), 0);
+}
+
+TEST(FileSearchTest, OffsetsPastFourGiB) {
+    test::TempFolder folder;
+    const std::int64_t four = 4 * GiB;
+    const std::string path = folder.WriteSparse("sparse", four + 8 * 1024 * 1024,
+                                                {{four - 3, "Sorvel"}, {four + 4097, "Marker"}});
+    ExpectEveryScan(path, "sorvel", four - 1024 * 1024, four - 3, "across 4 GiB");
+    ExpectEveryScan(path, "MARKER", four - 2, four + 4097, "past 4 GiB");
+    ExpectEveryScan(path, "marker", four + 4098, -1, "after the last one");
+}
+
+TEST(FileSearchTest, EventsAfterEvery101BlocksOfBytes) {
+    test::TempFolder folder;
+    const std::int64_t size = 10 * 1024 * 1024;
+    const std::string path = folder.WriteSparse("sparse", size, {});
+    for (const ScanKernel kernel : AvailableScanKernels()) {
+        int calls = 0;
+        FileSearchOptions options = WithKernel(kernel);
+        options.ProcessEvents = [&calls] { ++calls; };
+        EXPECT_EQ(FindInFile(path, "x", 0, Tables1251, options), -1);
+        EXPECT_EQ(calls, size / static_cast<std::int64_t>(SearchEventBytes));
+        // The read size changes nothing about how often events run.
+        for (const std::size_t readBytes : {8192, 100000}) {
+            calls = 0;
+            options.ReadBytes = readBytes;
+            EXPECT_EQ(FindInFile(path, "x", 0, Tables1251, options), -1);
+            EXPECT_EQ(calls, size / static_cast<std::int64_t>(SearchEventBytes)) << readBytes;
+        }
+    }
+}
+
+// Events may open another file, retype the search text or extend the file: the scan
+// goes on with what it had at its start.
+TEST(FileSearchTest, EventsCannotDisturbTheScan) {
+    test::TempFolder folder;
+    const std::int64_t size = 3 * SearchEventBytes;
+    std::string path = folder.WriteSparse("sparse", size, {{size - 100, "needle"}});
+    std::string pattern = "needle";
+    CaseTables tables = Tables1251;
+    FileSearchOptions options = FastSearchOptions([&] {
+        path = folder.Write("other", "needle");
+        pattern = "other";
+        tables.Upper.fill('x');
+        tables.Lower.fill('x');
+    });
+    EXPECT_EQ(FindInFile(path, pattern, 0, tables, options), size - 100);
+
+    // Bytes added during the scan lie past the size it read at its start.
+    const std::string grown = folder.WriteSparse("grown", size, {});
+    options.ProcessEvents = [&] { folder.WriteSparse("grown", size + 100, {{size + 10, "late"}}); };
+    EXPECT_EQ(FindInFile(grown, "late", 0, Tables1251, options), -1);
+}
+
+int OpenDescriptors() {
+    int count = 0;
+    if (DIR* dir = ::opendir("/proc/self/fd")) {
+        while (::readdir(dir) != nullptr) ++count;
+        ::closedir(dir);
+    }
+    return count;
+}
+
+TEST(FileSearchTest, FileClosedOnEveryPath) {
+    test::TempFolder folder;
+    const std::string path = folder.WriteSparse("sparse", 2 * SearchEventBytes, {{100, "abc"}});
+    const int before = OpenDescriptors();
+    FileSearchOptions options = FastSearchOptions();
+    EXPECT_EQ(FindInFile(path, "abc", 0, Tables1251, options), 100);
+    EXPECT_EQ(FindInFile(path, "xyz", 0, Tables1251, options), -1);
+    options.ProcessEvents = [] { throw std::runtime_error("closed by the user"); };
+    EXPECT_THROW(FindInFile(path, "xyz", 0, Tables1251, options), std::runtime_error);
+    EXPECT_EQ(OpenDescriptors(), before);
+}
+
+}  // namespace
+}  // namespace sorvel
