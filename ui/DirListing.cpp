@@ -30,9 +30,16 @@ EntryKind KindOf(int folderFd, const dirent& entry) {
     return S_ISREG(info.st_mode) ? EntryKind::File : EntryKind::Other;
 }
 
-bool ReadsBefore(const std::string& a, const std::string& b) {
-    const int folded = QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : a < b;
+// Sorted as a user reads them: letter case folded, the raw bytes breaking ties. Each key is
+// made once; a folder may hold many thousands of names.
+void SortForReading(std::vector<std::string>& names) {
+    std::vector<std::pair<QString, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (std::string& name : names) {
+        keyed.emplace_back(QString::fromUtf8(name).toCaseFolded(), std::move(name));
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t i = 0; i < keyed.size(); ++i) names[i] = std::move(keyed[i].second);
 }
 
 struct FolderCloser {
@@ -50,9 +57,21 @@ std::string RawOf(const QListWidgetItem& item) {
     return std::string(raw.constData(), static_cast<std::size_t>(raw.size()));
 }
 
-void AddRow(QListWidget& list, const QString& text, const std::string& raw) {
-    auto* item = new QListWidgetItem(text, &list);
-    item->setData(PathRole, Raw(raw));
+struct Row {
+    QString Text;
+    std::string Raw;
+};
+
+// All rows in one insertion: one by one, a folder of 50000 files took half a second.
+void AddRows(QListWidget& list, const std::vector<Row>& rows) {
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(rows.size()));
+    for (const Row& row : rows) texts << row.Text;
+    const int first = list.count();
+    list.addItems(texts);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        list.item(first + static_cast<int>(i))->setData(PathRole, Raw(rows[i].Raw));
+    }
 }
 
 class FixedRowHeight : public QStyledItemDelegate {
@@ -101,8 +120,8 @@ FolderListing ListFolder(const std::string& folder) {
         }
     }
     if (errno != 0) throw FileError::FromErrno(folder, errno);
-    std::sort(listing.Folders.begin(), listing.Folders.end(), ReadsBefore);
-    std::sort(listing.Files.begin(), listing.Files.end(), ReadsBefore);
+    SortForReading(listing.Folders);
+    SortForReading(listing.Files);
     return listing;
 }
 
@@ -168,17 +187,20 @@ void DirectoryListBox::Show(const std::string& folder, const FolderListing& list
     directory_ = folder;
     clear();
     const std::vector<std::string> chain = FolderChain(Drive(), folder);
+    std::vector<Row> rows;
+    rows.reserve(chain.size() + listing.Folders.size());
     // Indents stand in for the tree lines: each ancestor one step further in.
     for (std::size_t depth = 0; depth < chain.size(); ++depth) {
         const std::string& path = chain[depth];
         const std::string name = depth == 0 ? path : LastPathPart(path);
-        AddRow(*this, QString(static_cast<qsizetype>(depth) * 2, ' ') + QString::fromUtf8(name),
-               path);
+        rows.push_back(
+            {QString(static_cast<qsizetype>(depth) * 2, ' ') + QString::fromUtf8(name), path});
     }
     const QString indent(static_cast<qsizetype>(chain.size()) * 2, ' ');
     for (const std::string& name : listing.Folders) {
-        AddRow(*this, indent + QString::fromUtf8(name), JoinPath(folder, name));
+        rows.push_back({indent + QString::fromUtf8(name), JoinPath(folder, name)});
     }
+    AddRows(*this, rows);
     setCurrentRow(static_cast<int>(chain.size()) - 1);
 }
 
@@ -219,7 +241,10 @@ void FileListBox::SetDirectory(const std::string& folder) {
     directory_ = folder;
     const QSignalBlocker quiet(this);  // a new folder is no selection by the user
     clear();
-    for (const std::string& name : listing.Files) AddRow(*this, QString::fromUtf8(name), name);
+    std::vector<Row> rows;
+    rows.reserve(listing.Files.size());
+    for (const std::string& name : listing.Files) rows.push_back({QString::fromUtf8(name), name});
+    AddRows(*this, rows);
 }
 
 std::string FileListBox::FileName() const {
