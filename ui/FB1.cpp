@@ -6,6 +6,8 @@
 #include <QWindow>
 #include <climits>
 
+#include "Glyphs.h"
+
 namespace sorvel {
 namespace {
 
@@ -66,7 +68,7 @@ TFB::TFB(Viewer& viewer, CommandGuard guard, ChooserPlaces places, QWidget* pare
     setFont(DesignedFont("MS Sans Serif", 11));
     // Closing the main window ends the program even while the chooser is shown.
     setAttribute(Qt::WA_QuitOnClose, false);
-    if (parent != nullptr) setWindowIcon(parent->windowIcon());
+    setWindowIcon(WindowIcon());
     CreateControls(places.Folder);
     LayOut();
     move(OuterBounds.topLeft());

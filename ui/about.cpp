@@ -73,7 +73,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QString::fromUtf8("  О программе"));
     setFont(DesignedFont("MS Sans Serif", 11));
     setAttribute(Qt::WA_QuitOnClose, false);
-    if (parent != nullptr) setWindowIcon(parent->windowIcon());
+    setWindowIcon(WindowIcon());
 
     Label1 = MakeAutoSized(this, "Sorvel - смотрелка  файлов", DesignedFont("Arial", 19), {80, 16});
     Label2 = MakeAutoSized(this, "Version  1.0", DesignedFont("MS Sans Serif", 13), {88, 48});
