@@ -1,0 +1,193 @@
+// Page rendering over arbitrary bytes, file sizes, pane heights and bar positions.
+// The arithmetic must stay in bounds (bar range, page window, the last page reaching the
+// end), a hex row must lay out exactly its bytes, and a page rendered from a real, possibly
+// sparse or shrunk file must show exactly the bytes at its addresses.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Dialogs.h"
+#include "FuzzFile.h"
+#include "MemoryTextPane.h"
+#include "PageBar.h"
+#include "PageRender.h"
+#include "Viewer.h"
+#include "WindowSurface.h"
+
+namespace sorvel {
+namespace {
+
+void Require(bool condition) {
+    if (!condition) std::abort();
+}
+
+int HexValue(char digit) {
+    if (digit >= '0' && digit <= '9') return digit - '0';
+    if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+    std::abort();
+}
+
+char ViewChar(std::uint8_t byte) {
+    return byte == 0 || byte == 9 ? FillerChar : static_cast<char>(byte);
+}
+
+// Parses a hex row back and compares every part with the bytes it was made from.
+void CheckHexRow(std::int64_t address, const std::vector<std::uint8_t>& bytes) {
+    const auto count = static_cast<std::int64_t>(bytes.size());
+    const std::string row = HexRowText(address, bytes.data(), count);
+    std::size_t digits = 8;
+    while (digits < 16 && (static_cast<std::uint64_t>(address) >> (4 * digits)) != 0) ++digits;
+    Require(row.size() == digits + 2 + 48 + 2 + bytes.size());
+    std::uint64_t shown = 0;
+    for (std::size_t i = 0; i < digits; ++i) shown = shown * 16 + HexValue(row[i]);
+    Require(shown == static_cast<std::uint64_t>(address));
+    const std::string_view rest = std::string_view(row).substr(digits);
+    Require(rest.substr(0, 2) == ": ");
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::string_view cell = rest.substr(2 + 3 * i, 3);
+        Require(HexValue(cell[0]) * 16 + HexValue(cell[1]) == bytes[i]);
+        Require(cell[2] == (i == 7 ? '|' : ' '));
+    }
+    for (std::size_t i = 2 + 3 * bytes.size(); i < 50; ++i) Require(rest[i] == ' ');
+    Require(rest.substr(50, 2) == "| ");
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        Require(rest[52 + i] == (bytes[i] == 13 ? FillerChar : ViewChar(bytes[i])));
+}
+
+// The bar's range and the page window for any size, height and position in range.
+void CheckArithmetic(FuzzedDataProvider& input) {
+    const int height = input.ConsumeIntegral<int>();
+    const int font = input.ConsumeIntegral<int>();
+    Require(CalcLinesPerPage(height, font) >= INT32_MIN);  // any height and font: no trap
+    const std::int64_t rows = CalcLinesPerPage(input.ConsumeIntegralInRange(0, 1 << 20),
+                                               input.ConsumeIntegralInRange(1, 72));
+    const std::int64_t size = input.ConsumeIntegralInRange<std::int64_t>(0, std::int64_t{1} << 60);
+    const PageBarRange range = CalcPageBarRange(size, rows);
+    Require(range.Max >= 1 && range.Enabled == (range.Max > 1));
+    Require(range.PageSize >= 0 && range.PageSize <= range.Max && range.LargeChange >= 1);
+
+    const bool textView = input.ConsumeBool();
+    const std::int64_t position = input.ConsumeIntegralInRange<std::int64_t>(0, range.Max);
+    const PageWindow page = CalcPageWindow(position, range.Max, rows, textView, size);
+    Require(page.Offset >= 0 && page.Offset % PageRowBytes == 0);
+    Require(page.Count >= 0 && page.Count <= WholeFileLimit);
+    Require(page.Count == 0 || page.Offset + page.Count <= size);
+    if (rows <= 0) Require(page.Count == 0);
+    if (position <= 1) Require(page.Offset == 0);
+    // A one-page file is shown whole; otherwise the last position reaches the file's end.
+    if (rows >= 1 && range.Max == 1 && !textView)
+        Require(page.Count == std::min(size, WholeFileLimit));
+    if (rows >= 1 && rows * PageRowBytes <= WholeFileLimit && range.Max > 1) {
+        const PageWindow last = CalcPageWindow(range.Max, range.Max, rows, false, size);
+        Require(last.Offset + last.Count == size);
+        Require(last.Offset + rows * PageRowBytes > size);
+    }
+
+    const std::vector<std::uint8_t> rowBytes =
+        input.ConsumeBytes<std::uint8_t>(input.ConsumeIntegralInRange(1, 16));
+    if (!rowBytes.empty())
+        CheckHexRow(input.ConsumeIntegralInRange<std::int64_t>(0, std::int64_t{1} << 62), rowBytes);
+}
+
+// A real file: `content` at `at`, zeros elsewhere, perhaps shrunk before the page is shown.
+struct FileModel {
+    std::string Content;
+    std::int64_t At = 0;
+    std::int64_t Size = 0;
+    std::uint8_t ByteAt(std::int64_t offset) const {
+        const std::int64_t i = offset - At;
+        return i >= 0 && i < static_cast<std::int64_t>(Content.size())
+                   ? static_cast<std::uint8_t>(Content[static_cast<std::size_t>(i)])
+                   : 0;
+    }
+    std::vector<std::uint8_t> Bytes(std::int64_t offset, std::int64_t count) const {
+        std::vector<std::uint8_t> bytes;
+        for (std::int64_t o = offset; o < std::min(offset + count, Size); ++o)
+            bytes.push_back(ByteAt(o));
+        return bytes;
+    }
+};
+
+void CheckPage(const Viewer& view, const MemoryTextPane& memo, const FileModel& file) {
+    const std::int64_t offset = view.State.PageOffset;
+    const std::int64_t rowBytes = view.State.TextView ? 3 * PageRowBytes : PageRowBytes;
+    const std::int64_t wanted =
+        std::clamp<std::int64_t>(view.State.LinesPerPage, 0, WholeFileLimit);
+    const std::int64_t count =
+        std::min({wanted * rowBytes, WholeFileLimit, view.State.ViewFileSize - offset});
+    const std::vector<std::uint8_t> bytes = file.Bytes(offset, std::max<std::int64_t>(count, 0));
+    if (view.State.TextView) {
+        Require(memo.Text() ==
+                BytesToViewText(bytes.data(), static_cast<std::int64_t>(bytes.size())));
+        return;
+    }
+    // Every row is its own line, closed by CR LF, in address order.
+    std::string expected;
+    for (std::size_t row = 0; row < bytes.size(); row += 16) {
+        const auto length =
+            static_cast<std::int64_t>(std::min<std::size_t>(16, bytes.size() - row));
+        expected += HexRowText(offset + static_cast<std::int64_t>(row), bytes.data() + row, length);
+        expected += "\r\n";
+    }
+    Require(memo.Text() == expected);
+}
+
+void CheckRendering(FuzzedDataProvider& input) {
+    MemoryTextPane memo(input.ConsumeIntegralInRange(0, 2000), input.ConsumeIntegralInRange(1, 20));
+    PageBar bar;
+    MemorySurface surface;
+    RecordingDialogs dialogs;
+    Viewer view(memo, bar, surface, dialogs);
+
+    FileModel file;
+    const bool sparse = input.ConsumeBool();
+    file.At = sparse ? input.ConsumeIntegralInRange<std::int64_t>(0, std::int64_t{1} << 42) : 0;
+    const std::int64_t tail =
+        input.ConsumeIntegralInRange<std::int64_t>(0, sparse ? 1 << 20 : 70000);
+    const int presses = input.ConsumeIntegralInRange(0, 2);
+    const std::int64_t barPoint = input.ConsumeIntegral<std::int64_t>();
+    const bool shrink = input.ConsumeBool();
+    const std::int64_t shrinkTo = input.ConsumeIntegral<std::int64_t>();
+    file.Content = input.ConsumeRemainingBytesAsString();
+    file.Size = file.At + static_cast<std::int64_t>(file.Content.size()) + tail;
+    const auto& disk = fuzz::FuzzFile::Instance();
+    disk.Write(file.Content, file.At, file.Size);
+
+    view.State.CurrentFile = disk.Path();
+    view.OpenCurrentFile();
+    Require(view.State.ViewFileSize == file.Size);
+    if (view.State.WholeFileView) {
+        const std::vector<std::uint8_t> bytes = file.Bytes(0, file.Size);
+        Require(memo.Text() == BytesToViewText(bytes.data(), std::ssize(bytes)));
+    } else {
+        CheckPage(view, memo, file);
+    }
+    for (int i = 0; i < presses; ++i) view.Button5Click();
+    if (shrink) {  // the page is then built from the bytes that are still there
+        file.Size =
+            static_cast<std::int64_t>(static_cast<std::uint64_t>(shrinkTo) % (file.Size + 1));
+        disk.Truncate(file.Size);
+    }
+    if (view.State.WholeFileView) return;  // the bar is hidden there
+    const std::int64_t position = static_cast<std::int64_t>(
+        static_cast<std::uint64_t>(barPoint) % static_cast<std::uint64_t>(bar.Max() + 1));
+    bar.SetPosition(position);
+    view.ShowPage();
+    CheckPage(view, memo, file);
+}
+
+}  // namespace
+}  // namespace sorvel
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    sorvel::CheckArithmetic(input);
+    sorvel::CheckRendering(input);
+    return 0;
+}
