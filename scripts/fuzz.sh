@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-30}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+failed=0
 flags="-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -Iengine"
 for target in fuzz/*_fuzz.cpp; do
   [ -e "$target" ] || continue
@@ -16,6 +17,14 @@ for target in fuzz/*_fuzz.cpp; do
   mkdir -p "$out/$name.new"
   seeds="fuzz/corpus/$name"
   [ -d "$seeds" ] || seeds=""
+  # The run's own status, not the status of the tail that shortens its log, decides.
+  status=0
   "$out/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      "$out/$name.new" $seeds 2>&1 | tail -n 12
+      "$out/$name.new" $seeds >"$out/$name.log" 2>&1 || status=$?
+  tail -n 12 "$out/$name.log"
+  if [ "$status" -ne 0 ]; then
+    echo "== fuzz $name FAILED (status $status)"
+    failed=1
+  fi
 done
+exit "$failed"
