@@ -1,10 +1,87 @@
-// PLACEHOLDER, replaced by the search command's real implementation.
-#include <stdexcept>
+// The search command: in the shown text, refused in text pages, in the file's bytes.
+#include <optional>
+#include <string>
+#include <string_view>
 
+#include "FileSearch.h"
+#include "PageRender.h"
+#include "TextSearch.h"
 #include "Viewer.h"
 
 namespace sorvel {
-void Viewer::RunSearch() { throw std::logic_error("search not built yet"); }
-void Viewer::Button3Click() { throw std::logic_error("search not built yet"); }
-void Viewer::Edit1Enter() { throw std::logic_error("search not built yet"); }
+namespace {
+
+constexpr std::string_view NothingFound = "Ничего не найдено";
+constexpr std::string_view PagedTextRefusal = "Файл большой! Включи - HEX ";
+
+// The address column of the row at `rowOffset`, exactly as the hex page writes it.
+std::string RowAddressText(std::int64_t rowOffset) {
+    const std::uint8_t anyByte = 0;
+    const std::string row = HexRowText(rowOffset, &anyByte, 1);
+    return row.substr(0, row.find(':'));
+}
+
+// Selects the address of the line that shows the row at `rowOffset`, if the pane has one.
+void SelectRowAddress(TextPane& memo, std::int64_t rowOffset) {
+    const std::string address = RowAddressText(rowOffset);
+    for (std::int64_t line = 0, count = memo.LineCount(); line < count; ++line) {
+        const std::string text = memo.LineText(line);
+        if (text.size() > address.size() && text.compare(0, address.size(), address) == 0 &&
+            text[address.size()] == ':') {
+            memo.SetSelStart(memo.LineStart(line));
+            memo.SetSelLength(static_cast<std::int64_t>(address.size()));
+            return;
+        }
+    }
+}
+
+// Whole-file view: from the caret, in the pane's text.
+void SearchShownText(Viewer& viewer, const std::optional<std::string>& pattern) {
+    const bool found = pattern && FindInMemo(viewer.Memo1, *pattern);
+    if (!pattern) viewer.Memo1.SetFocus();  // as a search that found nothing
+    if (!found) viewer.Messages.MessageBox(NothingFound, MessageIcon::Information);
+}
+
+// Hex pages: from the row after the bar's, in the file's bytes; the found row becomes the
+// page's second row and its address is selected.
+void SearchFileBytes(Viewer& viewer, const std::optional<std::string>& pattern) {
+    const std::int64_t start = viewer.ScrollBar1.Position() * PageRowBytes + PageRowBytes;
+    const std::int64_t found =
+        pattern
+            ? FindInFile(viewer.State.CurrentFile, *pattern, start, Cp1251CaseTables(),
+                         FastSearchOptions([&viewer] { viewer.Messages.ProcessPendingEvents(); }))
+            : -1;
+    // The scan let every command run: what follows applies to the bar and pane as they are now.
+    viewer.ScrollBar1.SetEnabled(true);
+    if (found < 0) {
+        if (!viewer.State.CurrentFile.empty())
+            viewer.Messages.MessageBox(NothingFound, MessageIcon::Information);
+        return;
+    }
+    const std::int64_t row = found / PageRowBytes;
+    viewer.ScrollBar1.SetPosition(row);
+    SelectRowAddress(viewer.Memo1, row * PageRowBytes);
+    viewer.Memo1.SetFocus();
+}
+
+}  // namespace
+
+void Viewer::RunSearch() {
+    Memo1.SetWordWrap(false);
+    const std::optional<std::string> pattern = Surface.SearchText1251();
+    if (State.WholeFileView) {
+        SearchShownText(*this, pattern);
+    } else if (State.TextView) {
+        Messages.ShowMessage(PagedTextRefusal);
+    } else {
+        SearchFileBytes(*this, pattern);
+    }
+}
+
+void Viewer::Button3Click() {
+    if (!State.CurrentFile.empty()) RunSearch();
+}
+
+void Viewer::Edit1Enter() { RunSearch(); }
+
 }  // namespace sorvel
