@@ -100,6 +100,7 @@ QtTextPane::QtTextPane(QWidget* parent) : QPlainTextEdit(parent) {
     mono.setStyleHint(QFont::TypeWriter);
     mono.setFixedPitch(true);
     mono.setPointSize(10);
+    mono.setStyleStrategy(QFont::PreferNoShaping);
     setFont(mono);
 }
 

@@ -1,0 +1,92 @@
+// From a key press in the text pane to the new page painted, through the real window:
+// the key goes to the focused pane, the engine renders the page, the pane moves its caret,
+// and the event loop runs until the pane's viewport has been painted and flushed.
+// Offscreen unless a display is given (run it under xvfb-run for a real X server).
+#include <QApplication>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "BenchFigures.h"
+#include "QtTextPane.h"
+#include "Unit1.h"
+
+namespace {
+
+// Counts the paints of one widget.
+class PaintCounter : public QObject {
+public:
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++Paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+std::string WriteRandomFile(const std::filesystem::path& folder, std::size_t size) {
+    const std::string path = (folder / "random.bin").string();
+    std::mt19937_64 random(42);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(size));
+    return path;
+}
+
+// Presses `key` `steps` times; each time until the pane has painted the new page.
+std::vector<double> TimeSteps(sorvel::TForm1& form, Qt::Key key, int steps) {
+    PaintCounter counter;
+    form.Memo1->viewport()->installEventFilter(&counter);
+    std::vector<double> micros;
+    for (int i = 0; i < steps; ++i) {
+        const int paintsBefore = counter.Paints;
+        const std::int64_t start = sorvel::bench::MonotonicNanos();
+        QTest::keyClick(form.windowHandle(), key);
+        while (counter.Paints == paintsBefore) QCoreApplication::processEvents();
+        micros.push_back(static_cast<double>(sorvel::bench::MonotonicNanos() - start) / 1000.0);
+    }
+    form.Memo1->viewport()->removeEventFilter(&counter);
+    return micros;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::string folderPattern =
+        (std::filesystem::temp_directory_path() / "sorvel-bench-XXXXXX").string();
+    if (::mkdtemp(folderPattern.data()) == nullptr) return 1;
+    const std::filesystem::path folder = folderPattern;
+    std::string path = WriteRandomFile(folder, 16 << 20);
+
+    sorvel::RecordingDialogs dialogs;
+    sorvel::TForm1 form(dialogs);
+    char program[] = "sorvel";
+    char* arguments[] = {program, path.data(), nullptr};
+    form.FormCreate(2, arguments);
+    form.show();
+    form.activateWindow();
+    if (!QTest::qWaitForWindowExposed(&form)) return 1;
+    form.Memo1->setFocus();
+    QTest::qWait(50);
+
+    std::printf("platform %s, 16 MiB file, %lld rows per page\n",
+                qPrintable(QGuiApplication::platformName()),
+                static_cast<long long>(form.Engine().State.LinesPerPage));
+    TimeSteps(form, Qt::Key_PageDown, 50);  // warm-up
+    sorvel::bench::PrintFigures("hex page: PgDn to painted",
+                                TimeSteps(form, Qt::Key_PageDown, 2000));
+    sorvel::bench::PrintFigures("hex page: Down to painted", TimeSteps(form, Qt::Key_Down, 2000));
+    form.Button5Click();  // text pages from here
+    sorvel::bench::PrintFigures("text page: PgDn to painted",
+                                TimeSteps(form, Qt::Key_PageDown, 2000));
+    if (!dialogs.Messages.empty())
+        std::printf("unexpected message: %s\n", dialogs.Messages[0].Text.c_str());
+    std::filesystem::remove_all(folder);
+    return 0;
+}
