@@ -71,9 +71,9 @@ QIcon WindowIcon() {
         painter.fillRect(QRect(6, 5 + row * 4, 5, 2), Navy);
         painter.fillRect(QRect(13, 5 + row * 4, 9, 2), Teal);
     }
-    painter.setRenderHint(QPainter::Antialiasing);
+    // No antialiasing: the icon keeps to the 16 colours.
     painter.setPen(QPen(Black, 3));
-    painter.setBrush(QColor(255, 255, 255, 160));
+    painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(QPointF(19, 19), 6.5, 6.5);
     painter.setPen(QPen(Black, 4, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(24, 24), QPointF(29.5, 29.5));

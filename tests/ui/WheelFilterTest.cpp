@@ -2,6 +2,8 @@
 // widget, nor any parent it would pass the event to, sees it; other events pass untouched.
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -66,6 +68,31 @@ TEST(WheelFilter, OneStepPerVerticalEventAndNoneForOthers) {
             EXPECT_EQ(probe->Wheels, c.passedOn ? 1 : 0);
         }
     }
+    qApp->removeEventFilter(&filter);
+}
+
+// Events that a nested loop delivers (a modal box's, or the search's event processing)
+// pass the same hook.
+TEST(WheelFilter, ActsInsideNestedEventLoops) {
+    int steps = 0;
+    WheelFilter filter([&steps](bool) { ++steps; });
+    qApp->installEventFilter(&filter);
+    QDialog dialog;
+    auto* probe = new WheelProbe(&dialog);
+    const auto postWheel = [probe] {
+        QCoreApplication::postEvent(
+            probe, new QWheelEvent(QPointF(5, 5), QPointF(5, 5), {}, {0, -120}, Qt::NoButton,
+                                   Qt::NoModifier, Qt::NoScrollPhase, false));
+    };
+    QTimer::singleShot(0, &dialog, [&] {
+        postWheel();
+        QTimer::singleShot(0, &dialog, &QDialog::accept);
+    });
+    dialog.exec();
+    postWheel();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(probe->Wheels, 0);
     qApp->removeEventFilter(&filter);
 }
 
