@@ -1,5 +1,6 @@
 // The main window at work: keys, wheel, resizing, Esc, TXT - HEX, word wrap, errors and a
 // close asked for in the middle of a command, all through the real widgets.
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -183,6 +184,81 @@ TEST_F(MainWindowTest, ACloseDuringACommandTakesEffectWhenItReturns) {
         EXPECT_EQ(Bar().Position(), 1);
         EXPECT_EQ(closed.count(), 0);
     });
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(MainWindowTest, TheCodePageButtonCyclesTheLabels) {
+    Start({folder.Write("small.txt", "text")});
+    const std::pair<QString, QString> labels[] = {
+        {"DOS", "WIN UCODE"}, {"UCODE", "DOS WIN"}, {"WIN", "UCODE DOS"}};
+    for (const auto& [label3, label4] : labels) {
+        QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(form->Label3->text(), label3);
+        EXPECT_EQ(form->Label4->text(), label4);
+    }
+    EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+// Enter in the search field (whatever the shift state) and the search button both search.
+TEST_F(MainWindowTest, EnterAndTheSearchButtonStepThroughTheShownText) {
+    Start({folder.Write("small.txt", "Abc\r\nxx ABC")});
+    form->Edit1->setText("abc");
+    form->Edit1->setFocus();
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(Pane().WordWrap());
+    EXPECT_EQ(QApplication::focusWidget(), form->Memo1);
+    EXPECT_EQ(Pane().SelStart(), 0);
+    EXPECT_EQ(Pane().SelLength(), 3);
+    form->Edit1->setFocus();
+    Press(Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+    EXPECT_EQ(Pane().SelStart(), 8);
+    EXPECT_EQ(Pane().SelLength(), 3);
+    EXPECT_TRUE(dialogs.Messages.empty());
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Text, "Ничего не найдено");
+    EXPECT_EQ(Pane().SelStart(), 8);
+}
+
+TEST_F(MainWindowTest, TheSearchInAHexViewMovesTheBarToTheFoundRow) {
+    Start({folder.WriteSparse("large.bin", 1 << 20, {{0x5004, "Needle"}})});
+    form->Edit1->setText("NEEDLE");
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    EXPECT_EQ(Bar().Position(), 0x500);
+    EXPECT_EQ(FirstAddress(), "00004FF0");
+    EXPECT_EQ(Pane().SelLength(), 8);
+    EXPECT_EQ(Pane().SelStart(), Pane().LineStart(1));
+    EXPECT_EQ(QApplication::focusWidget(), form->Memo1);
+}
+
+TEST_F(MainWindowTest, WithoutAFileOnlyEnterSearchesAndFindsNothing) {
+    Start();
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    EXPECT_TRUE(Pane().WordWrap());
+    form->Edit1->setText("x");
+    form->Edit1->setFocus();
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(Pane().WordWrap());
+    EXPECT_TRUE(form->ScrollBar1->isEnabled());
+    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_EQ(form->Edit1->text(), "x");
+}
+
+// Exit clicked while the search processes events: the search runs to its end and applies
+// its result, then the window closes.
+TEST_F(MainWindowTest, ExitDuringTheSearchClosesOnceTheSearchIsDone) {
+    Start({folder.WriteSparse("large.bin", 8 << 20, {{0x700008, "needle"}})});
+    QSignalSpy closed(form.get(), &TForm1::MainWindowClosed);
+    int processed = 0;
+    dialogs.OnProcessEvents = [&] {
+        if (++processed == 1) QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+        EXPECT_TRUE(form->isVisible());
+    };
+    form->Edit1->setText("needle");
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    EXPECT_GT(processed, 1);
+    EXPECT_EQ(Bar().Position(), 0x70000);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(closed.count(), 1);
 }
