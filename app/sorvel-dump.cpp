@@ -1,6 +1,10 @@
 // sorvel-dump: one page of a file as the viewer's paged view shows it, on standard output.
 //   sorvel-dump [--lines N] [--position P] [--text] FILE
 // The page is written byte for byte: hex rows each ended by CR LF, or the text page's bytes.
+//   sorvel-dump --find TEXT [--position P] FILE
+// prints instead the offset where the in-file search finds TEXT (its bytes as given, in
+// Windows-1251) from the row after the bar's position P, as the search command would; -1
+// when it is not found.
 // Errors go to standard error with the message the viewer's error box would show.
 
 #include <charconv>
@@ -13,6 +17,7 @@
 
 #include "Dialogs.h"
 #include "FileError.h"
+#include "FileSearch.h"
 #include "MemoryTextPane.h"
 #include "PageBar.h"
 #include "Viewer.h"
@@ -20,12 +25,15 @@
 
 namespace {
 
-constexpr const char* Usage = "usage: sorvel-dump [--lines N] [--position P] [--text] FILE\n";
+constexpr const char* Usage =
+    "usage: sorvel-dump [--lines N] [--position P] [--text] FILE\n"
+    "       sorvel-dump --find TEXT [--position P] FILE\n";
 
 struct DumpOptions {
     std::int64_t Lines = 23;  // the rows of the window's designed pane
     std::int64_t Position = 0;
     bool Text = false;
+    std::optional<std::string> Find;
     std::string File;
 };
 
@@ -44,13 +52,15 @@ std::optional<DumpOptions> ParseDumpArgs(int argc, char** argv, std::string& err
     bool haveFile = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        const bool takesValue = arg == "--lines" || arg == "--position";
+        const bool takesValue = arg == "--lines" || arg == "--position" || arg == "--find";
         if (takesValue && i + 1 == argc) {
             error = std::string(arg) + " needs a value";
             return std::nullopt;
         }
         if (arg == "--text") {
             options.Text = true;
+        } else if (arg == "--find") {
+            options.Find = argv[++i];
         } else if (arg == "--lines") {
             // Rows per page are a 32-bit figure, as the pane's height gives them.
             const auto lines = ParseNumber(argv[++i], std::numeric_limits<std::int32_t>::min(),
@@ -104,6 +114,15 @@ int main(int argc, char** argv) {
     sorvel::Viewer viewer(pane, bar, surface, dialogs);
     try {
         ShowRequestedPage(viewer, *options);
+        if (options->Find) {
+            const std::int64_t start =
+                viewer.ScrollBar1.Position() * sorvel::PageRowBytes + sorvel::PageRowBytes;
+            const std::int64_t found =
+                sorvel::FindInFile(options->File, *options->Find, start, sorvel::Cp1251CaseTables(),
+                                   sorvel::FastSearchOptions());
+            std::printf("%lld\n", static_cast<long long>(found));
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
     } catch (const sorvel::FileError& fileError) {
         std::fprintf(stderr, "%s\n", fileError.what());
         return 1;
