@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
@@ -68,6 +69,12 @@ Qt::ScrollBarPolicy PolicyFor(bool shown) {
     return shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
 }
 
+// A block's layout normally drops its shaped glyphs once laid out, and every paint shapes
+// the text again; a page is painted at least once, so keeping them is the cheaper way.
+void KeepShapedText(QTextBlock block) {
+    for (; block.isValid(); block = block.next()) block.layout()->setCacheEnabled(true);
+}
+
 }  // namespace
 
 QChar PaneGlyph(std::uint8_t byte) { return GlyphTable()[byte]; }
@@ -116,20 +123,24 @@ void QtTextPane::SetText(std::string_view text) {
     bytes_.SetText(text);
     // The display text breaks lines only where the bytes hold CR LF.
     setPlainText(PaneDisplayText(text));
+    KeepShapedText(document()->begin());
     setTextCursor(QTextCursor(document()));
 }
 
 void QtTextPane::AppendLine(std::string_view line) {
-    const bool needsBreak = !bytes_.IsEmpty() && !bytes_.Text().ends_with("\r\n");
+    // The last block is empty exactly when the text is empty or ends with CR LF.
+    const bool needsBreak = !document()->lastBlock().text().isEmpty();
     bytes_.AppendLine(line);
     const int anchor = textCursor().anchor();
     const int position = textCursor().position();
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);
+    const int firstNewBlock = end.blockNumber();
     QString piece = needsBreak ? QString(QChar::ParagraphSeparator) : QString();
     piece += PaneDisplayText(line);
     piece += QChar::ParagraphSeparator;
     end.insertText(piece);
+    KeepShapedText(document()->findBlockByNumber(firstNewBlock));
     // An insertion at the caret would carry it along; the caret stays where it was.
     if (textCursor().position() == position) return;
     QTextCursor caret(document());

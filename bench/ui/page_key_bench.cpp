@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "BenchFigures.h"
@@ -52,6 +53,17 @@ std::vector<double> TimeSteps(sorvel::TForm1& form, Qt::Key key, int steps) {
     return micros;
 }
 
+// Times one part of a step alone: the page rendered into the pane, or the pane painted.
+std::vector<double> TimePart(int steps, const std::function<void()>& part) {
+    std::vector<double> micros;
+    for (int i = 0; i < steps; ++i) {
+        const std::int64_t start = sorvel::bench::MonotonicNanos();
+        part();
+        micros.push_back(static_cast<double>(sorvel::bench::MonotonicNanos() - start) / 1000.0);
+    }
+    return micros;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,6 +94,10 @@ int main(int argc, char** argv) {
     sorvel::bench::PrintFigures("hex page: PgDn to painted",
                                 TimeSteps(form, Qt::Key_PageDown, 2000));
     sorvel::bench::PrintFigures("hex page: Down to painted", TimeSteps(form, Qt::Key_Down, 2000));
+    sorvel::bench::PrintFigures("  of which: page rendered into the pane",
+                                TimePart(2000, [&form] { form.Engine().ShowPage(); }));
+    sorvel::bench::PrintFigures("  of which: pane painted",
+                                TimePart(2000, [&form] { form.Memo1->viewport()->repaint(); }));
     form.Button5Click();  // text pages from here
     sorvel::bench::PrintFigures("text page: PgDn to painted",
                                 TimeSteps(form, Qt::Key_PageDown, 2000));
