@@ -69,8 +69,8 @@ Qt::ScrollBarPolicy PolicyFor(bool shown) {
     return shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
 }
 
-// A block's layout normally drops its shaped glyphs once laid out, and every paint shapes
-// the text again; a page is painted at least once, so keeping them is the cheaper way.
+// A block's layout normally drops its shaped glyphs, and every paint shapes the text anew;
+// kept, the glyphs of a page's first paint serve the later ones (caret blinks, selection).
 void KeepShapedText(QTextBlock block) {
     for (; block.isValid(); block = block.next()) block.layout()->setCacheEnabled(true);
 }
