@@ -1,6 +1,7 @@
-// The in-file search's throughput: each kernel in memory, and the whole search on a
-// page-cached file (2 GiB by default; SORVEL_BENCH_MIB sets the size) beside a plain read
-// of the same file. The files are made in a fresh temporary folder and removed at the end.
+// The in-file search's throughput: each kernel in memory, and the whole search (in one
+// thread, and split across two) on a page-cached file (2 GiB by default; SORVEL_BENCH_MIB sets the
+// size) beside a plain read of the same file. The files are made in a fresh temporary folder and
+// removed at the end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -123,6 +125,7 @@ void BM_FindInFile(benchmark::State& state, ScanKernel kernel, bool frequent) {
     FileSearchOptions options;
     options.Kernel = kernel;
     options.ReadBytes = static_cast<std::size_t>(state.range(0));
+    if (state.range(1) == 1) options.SplitFrom = std::numeric_limits<std::int64_t>::max();
     std::int64_t found = -1;
     for (auto _ : state) {
         found = FindInFile(path, pattern, 16, tables, options);
@@ -169,9 +172,11 @@ void RegisterAll() {
                 ->Unit(benchmark::kMillisecond);
             auto* find = benchmark::RegisterBenchmark(("FindInFile/" + name + data).c_str(),
                                                       BM_FindInFile, kernel, frequent);
-            find->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(SearchReadBytes);
+            // Arguments: bytes per read, threads.
+            find->Unit(benchmark::kMillisecond)->UseRealTime()->ArgNames({"read", "threads"});
+            find->Args({SearchReadBytes, 2})->Args({SearchReadBytes, 1});
             if (kernel == AvailableScanKernels().back())
-                for (const int kib : {64, 128, 512, 1024, 2048}) find->Arg(kib * 1024);
+                for (const int kib : {64, 128, 512, 1024, 2048}) find->Args({kib * 1024, 1});
         }
     }
     benchmark::RegisterBenchmark("ReadFile", BM_ReadFile)

@@ -1,35 +1,17 @@
 #include "FileSearch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
-#include <new>
+#include <exception>
+#include <thread>
 
 #include "FileAccess.h"
 #include "FileSearchPattern.h"
+#include "FileSearchReads.h"
 
 namespace sorvel {
 namespace {
-
-// Reads land so that a buffer address and its file offset agree modulo a page: the kernel's
-// copy from the page cache then runs page to page, which measured clearly faster.
-constexpr std::size_t PageBytes = 4096;
-
-std::size_t AlignUp(std::size_t value, std::size_t unit) {
-    return (value + unit - 1) / unit * unit;
-}
-
-class AlignedBuffer {
-public:
-    explicit AlignedBuffer(std::size_t size)
-        : data_(new (std::align_val_t(PageBytes)) std::uint8_t[size]()) {}
-    ~AlignedBuffer() { ::operator delete[](data_, std::align_val_t(PageBytes)); }
-    AlignedBuffer(const AlignedBuffer&) = delete;
-    AlignedBuffer& operator=(const AlignedBuffer&) = delete;
-    std::uint8_t* Data() const { return data_; }
-
-private:
-    std::uint8_t* data_;
-};
 
 bool Has(ScanKernel kernel) {
     const auto kernels = AvailableScanKernels();
@@ -75,48 +57,142 @@ FileSearchOptions FastSearchOptions(std::function<void()> processEvents) {
     return options;
 }
 
+namespace {
+
+// Told each chunk's size as it is read; returning false ends the scan.
+using ChunkRead = std::function<bool(std::size_t got)>;
+
+// The first match that lies wholly in the bytes from `first` up to `last`, or -1.
+std::int64_t ScanBytes(const ByteReader& read, std::int64_t first, std::int64_t last,
+                       const PreparedPattern& prepared, RegionFinder find, std::size_t readBytes,
+                       const ChunkRead& onChunk) {
+    // The last n - 1 bytes of each region are copied in front of the next chunk, so an
+    // occurrence across a read boundary is found whole, at its true offset.
+    const std::size_t keep = prepared.Length - 1;
+    SearchReads reads(read, first, last, readBytes, keep);
+    const std::uint8_t* regionEnd = nullptr;
+    std::size_t carry = 0;
+    for (;;) {
+        const ReadChunk chunk = reads.Next();
+        if (chunk.Got == 0 || !onChunk(chunk.Got)) return -1;
+        if (carry != 0) std::memcpy(chunk.Into - carry, regionEnd - carry, carry);
+        const std::ptrdiff_t at = find(prepared, chunk.Into - carry, carry + chunk.Got);
+        if (at >= 0) return chunk.Offset - static_cast<std::int64_t>(carry) + at;
+        carry = std::min(keep, carry + chunk.Got);
+        regionEnd = chunk.Into + chunk.Got;
+    }
+}
+
+// Events after every SearchEventBytes bytes scanned, by either thread.
+class EventClock {
+public:
+    explicit EventClock(const std::function<void()>& processEvents) : events_(processEvents) {}
+    // As many calls as periods passed, also when the other thread's bytes come in a batch.
+    void Scanned(std::size_t bytes) {
+        for (since_ += bytes; since_ >= SearchEventBytes; since_ -= SearchEventBytes) {
+            if (events_) events_();
+        }
+    }
+
+private:
+    const std::function<void()>& events_;
+    std::size_t since_ = 0;
+};
+
+// The second half of a split search, on a thread of its own. It only reads and scans;
+// the caller's thread keeps the events.
+class HalfScan {
+public:
+    HalfScan(const ByteReader& read, std::int64_t first, std::int64_t last,
+             const PreparedPattern& prepared, RegionFinder find, std::size_t readBytes)
+        : thread_([=, this, &read, &prepared] {
+              try {
+                  result_ = ScanBytes(read, first, last, prepared, find, readBytes,
+                                      [this](std::size_t got) {
+                                          bytes_.fetch_add(got);
+                                          Tick();
+                                          return !stop_.load();
+                                      });
+              } catch (...) {
+                  error_ = std::current_exception();
+              }
+              done_.store(true);
+              Tick();
+          }) {}
+    ~HalfScan() {
+        stop_.store(true);
+        thread_.join();
+    }
+    HalfScan(const HalfScan&) = delete;
+    HalfScan& operator=(const HalfScan&) = delete;
+
+    void Stop() { stop_.store(true); }
+    // Bytes it scanned since the last call.
+    std::size_t TakeBytes() {
+        const std::size_t now = bytes_.load();
+        const std::size_t taken = now - taken_;
+        taken_ = now;
+        return taken;
+    }
+    // Waits for its result, telling `clock` what it scans meanwhile.
+    std::int64_t Result(EventClock& clock) {
+        for (std::uint64_t seen = ticks_.load(); !done_.load(); seen = ticks_.load()) {
+            clock.Scanned(TakeBytes());
+            ticks_.wait(seen);
+        }
+        clock.Scanned(TakeBytes());
+        if (error_) std::rethrow_exception(error_);
+        return result_;
+    }
+
+private:
+    void Tick() {
+        ticks_.fetch_add(1);
+        ticks_.notify_all();
+    }
+
+    std::atomic<std::size_t> bytes_{0};
+    std::atomic<std::uint64_t> ticks_{0};
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> done_{false};
+    std::size_t taken_ = 0;
+    std::int64_t result_ = -1;
+    std::exception_ptr error_;
+    std::thread thread_;  // last: starts once everything it uses exists
+};
+
+}  // namespace
+
 std::int64_t FindInSource(const ByteReader& read, std::int64_t size, std::string_view pattern,
                           std::int64_t startOffset, const CaseTables& tables,
                           const FileSearchOptions& options) {
     const auto n = static_cast<std::int64_t>(pattern.size());
-    std::int64_t offset = std::max<std::int64_t>(startOffset, 0);
+    const std::int64_t offset = std::max<std::int64_t>(startOffset, 0);
     if (n == 0 || offset >= size || n > size - offset) return -1;
 
     const PreparedPattern prepared = PreparePattern(pattern, tables);
     const RegionFinder find = FinderFor(options.Kernel);
-    const std::size_t readBytes = std::max<std::size_t>(options.ReadBytes, 1);
-    // The last n - 1 bytes of each region are kept in front of the next read, so an
-    // occurrence across a read boundary is found whole, at its true offset.
-    const std::size_t carryRoom = AlignUp(static_cast<std::size_t>(n - 1), PageBytes);
-    const std::size_t areaBytes =
-        static_cast<std::size_t>(std::min(static_cast<std::int64_t>(readBytes),
-                                          size - offset + static_cast<std::int64_t>(PageBytes)));
-    AlignedBuffer buffer(carryRoom + areaBytes + KernelSlack);
-    std::uint8_t* const area = buffer.Data() + carryRoom;
-
-    const std::uint8_t* regionEnd = area;
-    std::size_t carry = 0;
-    std::size_t sinceEvents = 0;
-    while (offset < size) {
-        const auto inRead = static_cast<std::size_t>(offset % static_cast<std::int64_t>(readBytes));
-        const auto want = static_cast<std::size_t>(
-            std::min(static_cast<std::int64_t>(readBytes - inRead), size - offset));
-        std::uint8_t* const into = area + inRead % PageBytes;
-        std::memmove(into - carry, regionEnd - carry, carry);
-        const std::size_t got = read(offset, into, want);
-        if (got == 0) return -1;
-        sinceEvents += got;
-        if (sinceEvents >= SearchEventBytes) {
-            sinceEvents %= SearchEventBytes;  // reads larger than that: once a read
-            if (options.ProcessEvents) options.ProcessEvents();
-        }
-        const std::ptrdiff_t at = find(prepared, into - carry, carry + got);
-        if (at >= 0) return offset - static_cast<std::int64_t>(carry) + at;
-        carry = std::min(static_cast<std::size_t>(n - 1), carry + got);
-        regionEnd = into + got;
-        offset += static_cast<std::int64_t>(got);
+    EventClock clock(options.ProcessEvents);
+    const auto scanned = [&clock](std::size_t got) {
+        clock.Scanned(got);
+        return true;
+    };
+    // Two threads each read and scan half the bytes, in caches of their own; the first
+    // half's match, if any, is the first.
+    const std::int64_t middle = offset + (size - offset) / 2;
+    if (size - offset < options.SplitFrom || middle <= offset)
+        return ScanBytes(read, offset, size, prepared, find, options.ReadBytes, scanned);
+    HalfScan second(read, middle, size, prepared, find, options.ReadBytes);
+    const std::int64_t first = ScanBytes(read, offset, std::min(size, middle + n - 1), prepared,
+                                         find, options.ReadBytes, [&](std::size_t got) {
+                                             clock.Scanned(got + second.TakeBytes());
+                                             return true;
+                                         });
+    if (first >= 0) {
+        second.Stop();
+        return first;
     }
-    return -1;
+    return second.Result(clock);
 }
 
 std::int64_t SearchFile(

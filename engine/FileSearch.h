@@ -57,6 +57,9 @@ struct FileSearchOptions {
     ScanKernel Kernel = ScanKernel::Plain;
     // Size of one read; any value from 1 works (tests use small ones to cross many reads).
     std::size_t ReadBytes = SearchReadBytes;
+    // From this many bytes to scan, a second thread reads and scans the second half (the
+    // events stay on the caller's thread); tests set it low to split small searches.
+    std::int64_t SplitFrom = std::int64_t{8} << 20;
     // Called after every SearchEventBytes bytes read; may run any command of the window.
     std::function<void()> ProcessEvents;
 };

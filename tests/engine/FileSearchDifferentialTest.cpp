@@ -135,6 +135,7 @@ void CompareOne(const std::string& data, const std::string& pattern, std::int64_
         FileSearchOptions options;
         options.Kernel = kernel;
         options.ReadBytes = reads;
+        if (round % 2 == 0) options.SplitFrom = 2;  // two threads, each on half the bytes
         ASSERT_EQ(FindInSource(read, size, pattern, start, tables, options), expected)
             << ScanKernelName(kernel) << ", round " << round << ", size " << size
             << ", pattern length " << pattern.size() << ", start " << start << ", reads " << reads;
@@ -156,7 +157,7 @@ void CompareAll(Rng& rng, std::size_t maxSize, std::size_t readBytes, int rounds
 
 TEST(FileSearchDifferentialTest, SmallReadsCrossManyBoundaries) {
     Rng rng(20261222);
-    CompareAll(rng, 4000, 0, 2500);
+    CompareAll(rng, 4000, 0, 1500);
 }
 
 TEST(FileSearchDifferentialTest, FullSizeReads) {

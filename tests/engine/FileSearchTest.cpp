@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <stdexcept>
 #include <string>
 
+#include "FileError.h"
 #include "FileSearch.h"
 #include "TempFolder.h"
 
@@ -27,8 +29,12 @@ void ExpectEveryScan(const std::string& path, const std::string& pattern, std::i
                      std::int64_t expected, const std::string& what) {
     EXPECT_EQ(FindInFileReference(path, pattern, start, Tables1251), expected) << what;
     for (const ScanKernel kernel : AvailableScanKernels()) {
-        EXPECT_EQ(FindInFile(path, pattern, start, Tables1251, WithKernel(kernel)), expected)
+        FileSearchOptions options = WithKernel(kernel);
+        EXPECT_EQ(FindInFile(path, pattern, start, Tables1251, options), expected)
             << what << " (" << ScanKernelName(kernel) << ")";
+        options.SplitFrom = 2;
+        EXPECT_EQ(FindInFile(path, pattern, start, Tables1251, options), expected)
+            << what << " (" << ScanKernelName(kernel) << ", in two halves)";
     }
 }
 
@@ -150,6 +156,30 @@ TEST(FileSearchTest, EventsCannotDisturbTheScan) {
     const std::string grown = folder.WriteSparse("grown", size, {});
     options.ProcessEvents = [&] { folder.WriteSparse("grown", size + 100, {{size + 10, "late"}}); };
     EXPECT_EQ(FindInFile(grown, "late", 0, Tables1251, options), -1);
+}
+
+// A source that fails past `failAt`, as a disk error would.
+ByteReader FailingPast(const std::string& data, std::int64_t failAt) {
+    return [&data, failAt](std::int64_t offset, void* buffer, std::size_t count) -> std::size_t {
+        if (offset + static_cast<std::int64_t>(count) > failAt)
+            throw FileError("/disk/file", "Input/output error");
+        std::memcpy(buffer, data.data() + offset, count);
+        return count;
+    };
+}
+
+// A read error ends the search only where a search in file order would meet it, whichever
+// thread reads those bytes.
+TEST(FileSearchTest, ReadErrorsInFileOrder) {
+    const std::string data = With(Filler(4 * SearchReadBytes), 1000, "abc");
+    const auto size = static_cast<std::int64_t>(data.size());
+    const ByteReader failing = FailingPast(data, size - 10);
+    for (const std::int64_t splitFrom : {std::int64_t{2}, std::int64_t{1} << 40}) {
+        FileSearchOptions options = FastSearchOptions();
+        options.SplitFrom = splitFrom;
+        EXPECT_EQ(FindInSource(failing, size, "abc", 0, Tables1251, options), 1000);
+        EXPECT_THROW(FindInSource(failing, size, "abc", 2000, Tables1251, options), FileError);
+    }
 }
 
 int OpenDescriptors() {
