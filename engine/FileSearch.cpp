@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstring>
 #include <exception>
+#include <optional>
+#include <system_error>
 #include <thread>
 
 #include "FileAccess.h"
@@ -182,17 +184,22 @@ std::int64_t FindInSource(const ByteReader& read, std::int64_t size, std::string
     const std::int64_t middle = offset + (size - offset) / 2;
     if (size - offset < options.SplitFrom || middle <= offset)
         return ScanBytes(read, offset, size, prepared, find, options.ReadBytes, scanned);
-    HalfScan second(read, middle, size, prepared, find, options.ReadBytes);
+    std::optional<HalfScan> second;
+    try {
+        second.emplace(read, middle, size, prepared, find, options.ReadBytes);
+    } catch (const std::system_error&) {  // no thread to be had: one scan does it all
+        return ScanBytes(read, offset, size, prepared, find, options.ReadBytes, scanned);
+    }
     const std::int64_t first = ScanBytes(read, offset, std::min(size, middle + n - 1), prepared,
                                          find, options.ReadBytes, [&](std::size_t got) {
-                                             clock.Scanned(got + second.TakeBytes());
+                                             clock.Scanned(got + second->TakeBytes());
                                              return true;
                                          });
     if (first >= 0) {
-        second.Stop();
+        second->Stop();
         return first;
     }
-    return second.Result(clock);
+    return second->Result(clock);
 }
 
 std::int64_t SearchFile(

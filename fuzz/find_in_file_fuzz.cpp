@@ -97,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::size_t readBytes =
         input.ConsumeBool() ? SearchReadBytes : input.ConsumeIntegralInRange<std::size_t>(1, 20000);
     const bool throughFile = input.ConsumeIntegralInRange(0, 15) == 0;
+    const bool split = input.ConsumeBool();
     std::string pattern;
     std::string data;
     if (input.ConsumeBool()) {
@@ -117,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         FileSearchOptions options;
         options.Kernel = kernel;
         options.ReadBytes = readBytes;
+        if (split) options.SplitFrom = 2;  // two threads, each on half the bytes
         Require(FindInSource(read, total, pattern, start, tables, options) == expected);
     }
     if (throughFile) {
