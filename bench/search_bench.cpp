@@ -150,13 +150,7 @@ void BM_Kernel(benchmark::State& state, ScanKernel kernel, bool frequent) {
     data.resize(SearchEventBytes / 11 * 11 + KernelSlack);
     const std::string pattern = frequent ? std::string(12, ' ') : "sorvelneedle";
     const PreparedPattern prepared = PreparePattern(pattern, Cp1251CaseTables());
-    const RegionFinder find = kernel == ScanKernel::Plain ? FindInRegionPlain
-#if defined(__x86_64__)
-                              : kernel == ScanKernel::Sse2 ? FindInRegionSse2
-                                                           : FindInRegionAvx2;
-#else
-                                                          : FindInRegionPlain;
-#endif
+    const RegionFinder find = FinderFor(kernel);
     const std::size_t length = data.size() - KernelSlack;
     for (auto _ : state) benchmark::DoNotOptimize(find(prepared, data.data(), length));
     Report(state, static_cast<std::int64_t>(length));
