@@ -17,10 +17,9 @@ namespace {
 const CaseTables Tables1251 = Cp1251CaseTables();
 constexpr std::int64_t GiB = std::int64_t{1} << 30;
 
-FileSearchOptions WithKernel(ScanKernel kernel, std::size_t readBytes = SearchReadBytes) {
+FileSearchOptions WithKernel(ScanKernel kernel) {
     FileSearchOptions options;
     options.Kernel = kernel;
-    options.ReadBytes = readBytes;
     return options;
 }
 
