@@ -15,6 +15,11 @@ namespace sorvel::test {
 
 inline constexpr uid_t NobodyId = 65534;
 
+// Drops this process to user and group nobody, for good; false when it cannot.
+inline bool DropToNobody() {
+    return ::setgroups(0, nullptr) == 0 && ::setgid(NobodyId) == 0 && ::setuid(NobodyId) == 0;
+}
+
 // The probe's report, or nothing when the child could not drop its privileges or died.
 inline std::optional<std::string> RunUnprivileged(const std::function<std::string()>& probe) {
     if (::geteuid() != 0) return probe();
@@ -24,8 +29,7 @@ inline std::optional<std::string> RunUnprivileged(const std::function<std::strin
     if (child < 0) return std::nullopt;
     if (child == 0) {
         ::close(pipeEnds[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setgid(NobodyId) != 0 || ::setuid(NobodyId) != 0)
-            ::_exit(100);
+        if (!DropToNobody()) ::_exit(100);
         const std::string report = probe();
         std::size_t sent = 0;
         while (sent < report.size()) {
