@@ -69,11 +69,20 @@ Qt::ScrollBarPolicy PolicyFor(bool shown) {
     return shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
 }
 
-// A block's layout normally drops its shaped glyphs, and every paint shapes the text anew;
-// kept, the glyphs of a page's first paint serve the later ones (caret blinks, selection).
-void KeepShapedText(QTextBlock block) {
-    for (; block.isValid(); block = block.next()) block.layout()->setCacheEnabled(true);
-}
+// A block's layout normally drops its shaped glyphs once laid out, and every paint then
+// shapes the text again. This layout keeps them from the start: a new page is shaped once.
+class ShapedTextLayout : public QPlainTextDocumentLayout {
+public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override {
+        for (QTextBlock block = document()->findBlock(from);
+             block.isValid() && block.position() <= from + charsAdded; block = block.next())
+            block.layout()->setCacheEnabled(true);
+        QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+    }
+};
 
 }  // namespace
 
@@ -96,6 +105,9 @@ QString PaneDisplayText(std::string_view bytes) {
 }
 
 QtTextPane::QtTextPane(QWidget* parent) : QPlainTextEdit(parent) {
+    auto* shown = new QTextDocument(this);
+    shown->setDocumentLayout(new ShapedTextLayout(shown));
+    setDocument(shown);
     setReadOnly(true);
     // Read-only, yet the caret moves and selects by the keys as in any text view.
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -107,6 +119,7 @@ QtTextPane::QtTextPane(QWidget* parent) : QPlainTextEdit(parent) {
     mono.setStyleHint(QFont::TypeWriter);
     mono.setFixedPitch(true);
     mono.setPointSize(10);
+    mono.setStretch(QFont::Unstretched);  // not the window's condensed sans-serif
     mono.setStyleStrategy(QFont::PreferNoShaping);
     setFont(mono);
 }
@@ -123,7 +136,6 @@ void QtTextPane::SetText(std::string_view text) {
     bytes_.SetText(text);
     // The display text breaks lines only where the bytes hold CR LF.
     setPlainText(PaneDisplayText(text));
-    KeepShapedText(document()->begin());
     setTextCursor(QTextCursor(document()));
 }
 
@@ -135,12 +147,10 @@ void QtTextPane::AppendLine(std::string_view line) {
     const int position = textCursor().position();
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);
-    const int firstNewBlock = end.blockNumber();
     QString piece = needsBreak ? QString(QChar::ParagraphSeparator) : QString();
     piece += PaneDisplayText(line);
     piece += QChar::ParagraphSeparator;
     end.insertText(piece);
-    KeepShapedText(document()->findBlockByNumber(firstNewBlock));
     // An insertion at the caret would carry it along; the caret stays where it was.
     if (textCursor().position() == position) return;
     QTextCursor caret(document());

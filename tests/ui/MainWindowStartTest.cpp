@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include "MainWindowFixture.h"
 
@@ -134,6 +136,11 @@ TEST_F(MainWindowTest, OpensALargeFileAtItsFirstHexPage) {
     EXPECT_EQ(Pane().LineCount(), 23);
     EXPECT_EQ(FirstAddress(), "00000000");
     EXPECT_EQ(Pane().LineText(22).substr(0, 8), "00000160");
+    // A row is drawn in the pane's own font, unchanged by the window's: 76 cells, one line.
+    const QTextLayout* row = Pane().document()->firstBlock().layout();
+    EXPECT_EQ(row->lineCount(), 1);
+    EXPECT_EQ(row->lineAt(0).naturalTextWidth(),
+              76 * QFontMetricsF(QtTextPane().font()).horizontalAdvance(QChar('0')));
     EXPECT_EQ(Pane().ScrollBars(), PaneScrollBars::None);
     EXPECT_TRUE(form->ScrollBar1->isVisible());
     EXPECT_EQ(form->ScrollBar1->maximum(), LargeMax);
