@@ -92,6 +92,8 @@ void Viewer::SetupPageBar() {
     ScrollBar1.SetVisible(true);
     const PageBarRange range = CalcPageBarRange(State.ViewFileSize, State.LinesPerPage);
     ScrollBar1.SetRange(range.Max, range.PageSize, range.LargeChange, range.Enabled);
+    // A position dropped to the new Max enabled the bar; a one-page file still ends disabled.
+    ScrollBar1.SetEnabled(range.Enabled);
 }
 
 void Viewer::ShowPage() {

@@ -71,13 +71,22 @@ TEST_F(ViewerPage, ShortLastRowIsFilledInTheHexColumnOnly) {
 }
 
 TEST_F(ViewerPage, FileOfOnePageShowsAllOfItWithTheBarDisabled) {
-    ViewerRig rig;
-    rig.Open(Folder.Write("300", test::CountingBytes(300)));
-    rig.View.Button5Click();
-    EXPECT_TRUE(rig.Bar.Visible());
-    EXPECT_FALSE(rig.Bar.Enabled());
-    EXPECT_EQ(rig.Memo.LineCount(), 19);
-    EXPECT_EQ(rig.AddressOf(18), "00000120");
+    const std::string small = Folder.Write("300", test::CountingBytes(300));
+    // The bar as a large file left it: the new Max 1 drops the position, yet the bar ends
+    // disabled.
+    for (const std::int64_t before : {0, 500}) {
+        SCOPED_TRACE(before);
+        ViewerRig rig;
+        rig.Open(Large);
+        rig.Bar.SetPosition(before);
+        rig.Open(small);
+        rig.View.Button5Click();
+        EXPECT_TRUE(rig.Bar.Visible());
+        EXPECT_FALSE(rig.Bar.Enabled());
+        EXPECT_EQ(rig.Bar.Position(), before == 0 ? 0 : 1);
+        EXPECT_EQ(rig.Memo.LineCount(), 19);
+        EXPECT_EQ(rig.AddressOf(18), "00000120");
+    }
 }
 
 TEST_F(ViewerPage, PaneWithoutRowsShowsEmptyPages) {
