@@ -43,7 +43,7 @@ std::size_t ReadOnlyFile::ReadAt(std::int64_t offset, void* buffer, std::size_t 
                                     static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
         if (got < 0) {
             if (errno == EINTR) continue;
-            throw FileError::FromErrno(path_, errno);
+            throw FileError::FromErrno(path_, errno, FileAction::Read);
         }
         if (got == 0) break;
         done += static_cast<std::size_t>(got);
@@ -53,7 +53,7 @@ std::size_t ReadOnlyFile::ReadAt(std::int64_t offset, void* buffer, std::size_t 
 
 std::int64_t ReadOnlyFile::Size() const {
     struct stat info {};
-    if (::fstat(fd_, &info) != 0) throw FileError::FromErrno(path_, errno);
+    if (::fstat(fd_, &info) != 0) throw FileError::FromErrno(path_, errno, FileAction::Read);
     return static_cast<std::int64_t>(info.st_size);
 }
 

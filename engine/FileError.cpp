@@ -12,13 +12,27 @@ std::string FullPath(const std::string& path) {
     return error ? path : absolute.string();
 }
 
-FileError::FileError(const std::string& path, const std::string& reason)
-    : std::runtime_error("Cannot open file \"" + FullPath(path) + "\". " + reason),
+namespace {
+const char* ActionText(FileAction action) {
+    switch (action) {
+        case FileAction::Read:
+            return "Cannot read file \"";
+        case FileAction::OpenFolder:
+            return "Cannot open folder \"";
+        case FileAction::Open:
+            break;
+    }
+    return "Cannot open file \"";
+}
+}  // namespace
+
+FileError::FileError(const std::string& path, const std::string& reason, FileAction action)
+    : std::runtime_error(ActionText(action) + FullPath(path) + "\". " + reason),
       path_(FullPath(path)),
       reason_(reason) {}
 
-FileError FileError::FromErrno(const std::string& path, int error) {
-    return FileError(path, std::strerror(error));
+FileError FileError::FromErrno(const std::string& path, int error, FileAction action) {
+    return FileError(path, std::strerror(error), action);
 }
 
 }  // namespace sorvel

@@ -7,14 +7,19 @@
 
 namespace sorvel {
 
+// What was being done when the file failed; it names the error ("Cannot read file ...").
+enum class FileAction { Open, Read, OpenFolder };
+
 class FileError : public std::runtime_error {
 public:
-    FileError(const std::string& path, const std::string& reason);
+    FileError(const std::string& path, const std::string& reason,
+              FileAction action = FileAction::Open);
     const std::string& Path() const { return path_; }      // full path, raw bytes
     const std::string& Reason() const { return reason_; }  // the system's reason
 
     // The error for the calling thread's errno after a failed call on `path`.
-    static FileError FromErrno(const std::string& path, int error);
+    static FileError FromErrno(const std::string& path, int error,
+                               FileAction action = FileAction::Open);
 
 private:
     std::string path_;

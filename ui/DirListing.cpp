@@ -101,7 +101,7 @@ void RunThrough(const CommandGuard& guard, const std::function<void()>& command)
 
 FolderListing ListFolder(const std::string& folder) {
     std::unique_ptr<DIR, FolderCloser> dir(::opendir(folder.c_str()));
-    if (!dir) throw FileError::FromErrno(folder, errno);
+    if (!dir) throw FileError::FromErrno(folder, errno, FileAction::OpenFolder);
     FolderListing listing;
     for (;;) {
         errno = 0;
@@ -119,7 +119,7 @@ FolderListing ListFolder(const std::string& folder) {
                 break;
         }
     }
-    if (errno != 0) throw FileError::FromErrno(folder, errno);
+    if (errno != 0) throw FileError::FromErrno(folder, errno, FileAction::OpenFolder);
     SortForReading(listing.Folders);
     SortForReading(listing.Files);
     return listing;
