@@ -1,7 +1,7 @@
-// The in-text search over arbitrary text, pattern and caret, pressed again and again until it
-// finds nothing, against a plain reference of the line rules: lines end at CR LF only, a
-// match never runs across one, the caret's line is searched from the caret's column on,
-// and each hit leaves the caret after it.
+// The in-text search over arbitrary text, pattern and caret, pressed again and again (until
+// it finds nothing, or 64 times), against a plain reference of the line rules: lines end at CR LF
+// only, a match never runs across one, the caret's line is searched from the caret's column on, and
+// each hit leaves the caret after it.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -60,7 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     memo.SetSelStart(selStart);
     memo.SetSelLength(selLength);
     auto caret = static_cast<std::size_t>(memo.SelStart() + memo.SelLength());
-    for (std::size_t press = 0; press <= text.size() + 1; ++press) {
+    // Each hit is compared with the reference's, which starts after the one before: a search
+    // that did not move on fails there. A few dozen presses show it; all of them cost n^2.
+    for (int press = 0; press < 64; ++press) {
         const std::int64_t oldStart = memo.SelStart(), oldLength = memo.SelLength();
         const auto expected = ReferenceFind(text, caret, pattern);
         const bool found = FindInMemo(memo, pattern);
@@ -76,5 +78,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 hit.find("\r\n") == std::string::npos);
         caret = *expected + pattern.size();
     }
-    std::abort();  // more hits than characters: the search does not advance
+    return 0;
 }

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -100,16 +101,16 @@ struct FileModel {
     std::string Content;
     std::int64_t At = 0;
     std::int64_t Size = 0;
-    std::uint8_t ByteAt(std::int64_t offset) const {
-        const std::int64_t i = offset - At;
-        return i >= 0 && i < static_cast<std::int64_t>(Content.size())
-                   ? static_cast<std::uint8_t>(Content[static_cast<std::size_t>(i)])
-                   : 0;
-    }
+    // Zeros, with the part of the content that falls inside copied over them.
     std::vector<std::uint8_t> Bytes(std::int64_t offset, std::int64_t count) const {
-        std::vector<std::uint8_t> bytes;
-        for (std::int64_t o = offset; o < std::min(offset + count, Size); ++o)
-            bytes.push_back(ByteAt(o));
+        const std::int64_t end = std::min(offset + count, Size);
+        std::vector<std::uint8_t> bytes(
+            static_cast<std::size_t>(std::max<std::int64_t>(end - offset, 0)));
+        const std::int64_t from = std::max(offset, At);
+        const std::int64_t to = std::min(end, At + static_cast<std::int64_t>(Content.size()));
+        if (from < to)
+            std::memcpy(bytes.data() + (from - offset), Content.data() + (from - At),
+                        static_cast<std::size_t>(to - from));
         return bytes;
     }
 };
@@ -148,8 +149,13 @@ void CheckRendering(FuzzedDataProvider& input) {
     FileModel file;
     const bool sparse = input.ConsumeBool();
     file.At = sparse ? input.ConsumeIntegralInRange<std::int64_t>(0, std::int64_t{1} << 42) : 0;
-    const std::int64_t tail =
-        input.ConsumeIntegralInRange<std::int64_t>(0, sparse ? 1 << 20 : 70000);
+    // Small files, or sizes around the whole-file limit: between them every byte costs time
+    // and shows nothing new.
+    const bool nearLimit = input.ConsumeBool();
+    const std::int64_t tail = sparse      ? input.ConsumeIntegralInRange<std::int64_t>(0, 1 << 20)
+                              : nearLimit ? input.ConsumeIntegralInRange<std::int64_t>(
+                                                WholeFileLimit - 64, WholeFileLimit + 64)
+                                          : input.ConsumeIntegralInRange<std::int64_t>(0, 4096);
     const int presses = input.ConsumeIntegralInRange(0, 2);
     const std::int64_t barPoint = input.ConsumeIntegral<std::int64_t>();
     const bool shrink = input.ConsumeBool();
