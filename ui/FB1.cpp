@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 #include <QShowEvent>
-#include <QTimer>
-#include <QWindow>
 #include <climits>
 
 #include "Glyphs.h"
@@ -42,21 +40,6 @@ QFont DesignedFont(const char* family, int pixels, bool bold) {
 void FitLabelWidth(QLabel& label) {
     const int needed = label.fontMetrics().horizontalAdvance(label.text());
     if (needed > label.width()) label.resize(needed, label.height());
-}
-
-void FitOuterSize(QWidget& window, QSize outer, int triesLeft) {
-    static const char* const Fitted = "sorvelOuterSizeFitted";
-    if (window.property(Fitted).toBool() || !window.isVisible()) return;
-    const QWindow* handle = window.windowHandle();
-    const QMargins frame = handle != nullptr ? handle->frameMargins() : QMargins();
-    if (!frame.isNull()) {
-        window.resize(outer.shrunkBy(frame));
-        window.setProperty(Fitted, true);
-    } else if (triesLeft > 0) {
-        QTimer::singleShot(20, &window, [&window, outer, triesLeft] {
-            FitOuterSize(window, outer, triesLeft - 1);
-        });
-    }
 }
 
 TFB::TFB(Viewer& viewer, CommandGuard guard, ChooserPlaces places, QWidget* parent)

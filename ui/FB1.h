@@ -9,6 +9,7 @@
 
 #include "DirListing.h"
 #include "DriveList.h"
+#include "OuterSize.h"
 #include "Viewer.h"
 
 namespace sorvel {
@@ -27,11 +28,6 @@ QFont DesignedFont(const char* family, int pixels, bool bold = false);
 // Widens a one-line label that its text would overflow in the font it got; the designed
 // width otherwise.
 void FitLabelWidth(QLabel& label);
-
-// Designed window sizes are outer sizes. Shrinks the inside of the shown `window` by its
-// frame, once the window system knows the frame: at once, or a little later (a window
-// manager frames a window only after it is shown). Done once per window.
-void FitOuterSize(QWidget& window, QSize outer, int triesLeft = 50);
 
 class TFB : public QWidget {
     Q_OBJECT

@@ -6,11 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
-#include <utility>
 
 #include "CodePages.h"
 #include "ErrorGuard.h"
 #include "Glyphs.h"
+#include "OuterSize.h"
 #include "PageBarWidget.h"
 #include "QtTextPane.h"
 
@@ -248,9 +248,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 // The designed bounds are outer bounds: once the frame is known, the inside makes room.
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (std::exchange(shownOnce_, true)) return;
-    const QSize frame = frameGeometry().size() - size();
-    if (!frame.isNull()) resize(DesignedWidth - frame.width(), DesignedHeight - frame.height());
+    FitOuterSize(*this, {DesignedWidth, DesignedHeight});
 }
 
 // Closing is never refused, only put off until the running command has returned.

@@ -109,7 +109,6 @@ private:
     std::unique_ptr<Viewer> viewer_;
     int commandDepth_ = 0;
     bool closePending_ = false;
-    bool shownOnce_ = false;
 };
 
 }  // namespace sorvel
