@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <QShowEvent>
+#include <QTextDocument>
 #include <climits>
 
 #include "Glyphs.h"
@@ -66,7 +67,7 @@ void TFB::CreateControls(const std::string& folder) {
     StaticText2 = MakeCaption("Выбери файл ", this);
     SetRowHeight(*DirectoryListBox1, 16);
     SetRowHeight(*FileListBox1, 13);
-    FileListBox1->setToolTip(QString::fromUtf8("Это файл"));
+    SetFileListHint(QString::fromUtf8("Это файл"));
 
     DriveComboBox1->Guard = guard_;
     DirectoryListBox1->Guard = guard_;
@@ -100,16 +101,21 @@ void TFB::showEvent(QShowEvent* event) {
     FitOuterSize(*this, OuterBounds.size());
 }
 
+// A tooltip takes text that looks like markup for markup; a file name is shown as it is.
+void TFB::SetFileListHint(const QString& hint) {
+    fileListHint_ = hint;
+    FileListBox1->setToolTip(hint.isEmpty() ? QString()
+                                            : Qt::convertFromPlainText(hint, Qt::WhiteSpacePre));
+}
+
 void TFB::DriveComboBox1Change() { DirectoryListBox1->SetDrive(DriveComboBox1->Drive()); }
 
 void TFB::DirectoryListBox1Change() {
     FileListBox1->SetDirectory(DirectoryListBox1->Directory());
-    FileListBox1->setToolTip(QString());
+    SetFileListHint(QString());
 }
 
-void TFB::FileListBox1Click() {
-    FileListBox1->setToolTip(QString::fromUtf8(FileListBox1->FileName()));
-}
+void TFB::FileListBox1Click() { SetFileListHint(QString::fromUtf8(FileListBox1->FileName())); }
 
 void TFB::FileListBox1DblClick() {
     const std::string name = FileListBox1->FileName();

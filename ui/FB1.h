@@ -43,7 +43,7 @@ public:
     void FileListBox1DblClick();
 
     // The file list's hint (tooltip); empty means none is shown.
-    QString FileListHint() const { return FileListBox1->toolTip(); }
+    QString FileListHint() const { return fileListHint_; }
 
     DriveComboBox* DriveComboBox1 = nullptr;
     DirectoryListBox* DirectoryListBox1 = nullptr;
@@ -57,10 +57,12 @@ protected:
 private:
     void CreateControls(const std::string& folder);
     void LayOut();
+    void SetFileListHint(const QString& hint);
 
     Viewer& viewer_;
     CommandGuard guard_;
     DriveTable drives_;
+    QString fileListHint_;
 };
 
 }  // namespace sorvel

@@ -46,6 +46,7 @@ public:
         Tmp.Write("diskA/docs/Zeta.txt", "zeta");
         Tmp.Write("diskA/docs/.hidden", "hidden");
         Tmp.Write("diskA/docs/bad\xFFname.txt", "raw bytes name");
+        Tmp.Write("diskA/docs/<i>looks  like &amp; markup.txt", "markup name");
         Tmp.WriteSparse("diskA/docs/big.bin", 200000, {});
         Tmp.Write("diskA/docs/sub/inner.txt", "inner");
         Tmp.Write("diskB/other/note.txt", "note");

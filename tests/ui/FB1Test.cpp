@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 #include <cstdio>
 
 #include "FB1Fixture.h"
@@ -18,6 +21,19 @@ using test::DoubleClick;
 using test::Texts;
 
 const QString BadName = QString::fromUtf8("bad\xEF\xBF\xBDname.txt");  // U+FFFD for the 0xFF
+const QString MarkupName = "<i>looks  like &amp; markup.txt";
+
+// The tooltip the mouse brings up over the row `text`, as its label draws it.
+std::string ShownHint(QListWidget& list, const QString& text) {
+    const QPoint at = test::CenterOf(list, text);
+    QHelpEvent help(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list.viewport(), &help);
+    const QString tip = QToolTip::text();
+    if (!Qt::mightBeRichText(tip)) return tip.toStdString();
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText().toStdString();
+}
 
 class ChooserTest : public ::testing::Test {
 protected:
@@ -40,7 +56,8 @@ protected:
 
 TEST_F(ChooserTest, ListsSortedFilesAndTheFolderChainByRawNames) {
     // Hidden names, folders, a pipe and a dangling link are no files to open.
-    EXPECT_EQ(FileNames(), (QStringList{"alpha.txt", BadName, "big.bin", "link.txt", "Zeta.txt"}));
+    EXPECT_EQ(FileNames(),
+              (QStringList{MarkupName, "alpha.txt", BadName, "big.bin", "link.txt", "Zeta.txt"}));
     EXPECT_EQ(FolderRows(),
               (QStringList{QString::fromStdString(tree.Path("diskA")), "docs", "sub"}));
     EXPECT_EQ(fb.DirectoryListBox1->Directory(), tree.Path("diskA/docs"));
@@ -75,6 +92,11 @@ TEST_F(ChooserTest, HintNamesTheSelectedFileByClickOrArrowKey) {
     QTest::keyClick(fb.FileListBox1, Qt::Key_Up);
     QTest::keyClick(fb.FileListBox1, Qt::Key_Up);
     EXPECT_EQ(fb.FileListHint(), BadName);
+    EXPECT_EQ(ShownHint(*fb.FileListBox1, BadName), BadName.toStdString());
+    // A name is shown as it is, never taken for markup.
+    Click(*fb.FileListBox1, MarkupName);
+    EXPECT_EQ(fb.FileListHint(), MarkupName);
+    EXPECT_EQ(ShownHint(*fb.FileListBox1, MarkupName), MarkupName.toStdString());
     EXPECT_EQ(parts.View.State.CurrentFile, "");  // selecting opens nothing
 }
 
