@@ -215,7 +215,10 @@ void TForm1::Memo1KeyDown(const QKeyEvent& event) {
 }
 
 void TForm1::SetCaption(std::string_view caption) {
-    setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+    QString title = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+    // Qt takes "[*]" for its modified mark and drops it; doubled, it shows as written.
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(title);
 }
 
 std::string TForm1::Label3Caption() const { return Label3->text().toStdString(); }

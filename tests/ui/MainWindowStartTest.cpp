@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QWindow>
 
 #include "MainWindowFixture.h"
 
@@ -106,11 +107,12 @@ TEST_F(MainWindowTest, TabGoesThroughTheControlsInTheDesignedOrder) {
     }
 }
 
-// The first argument is taken as raw bytes: blanks, Cyrillic and invalid UTF-8 included.
+// The first argument is taken as raw bytes: blanks, Cyrillic and invalid UTF-8 included,
+// and shown in the caption as it is.
 TEST_F(MainWindowTest, OpensTheFirstArgumentWholeWhenSmall) {
     const std::string names[] = {"small.txt", "with blanks in it.txt",
                                  "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82.txt",
-                                 "bad\xff\xfe name.txt"};
+                                 "bad\xff\xfe name.txt", "marked [*] and [*][*].txt"};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const std::string path = folder.Write(name, std::string("\0\tA\r\nB", 6));
@@ -123,8 +125,8 @@ TEST_F(MainWindowTest, OpensTheFirstArgumentWholeWhenSmall) {
                   "A\r\nB");
         EXPECT_EQ(Pane().ScrollBars(), PaneScrollBars::Both);
         EXPECT_TRUE(form->ScrollBar1->isHidden());
-        EXPECT_EQ(form->windowTitle(),
-                  QString::fromUtf8(" Просмотр файла - " + path + " - Размер : 6"));
+        EXPECT_EQ(form->windowHandle()->title().toStdString(),  // as the title bar shows it
+                  QString::fromUtf8(" Просмотр файла - " + path + " - Размер : 6").toStdString());
         EXPECT_TRUE(dialogs.Messages.empty());
     }
 }
