@@ -8,7 +8,10 @@
 #include "WheelFilter.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // Qt sees the program's name only: it would take arguments such as "-reverse" or
+    // "-style" for its own options and remove them, and the first argument is a path, verbatim.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     sorvel::QtDialogs dialogs;
 
     sorvel::TForm1 form1(dialogs);
