@@ -29,6 +29,7 @@ std::string ShownHint(QListWidget& list, const QString& text) {
     QHelpEvent help(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
     QApplication::sendEvent(list.viewport(), &help);
     const QString tip = QToolTip::text();
+    QToolTip::hideText();
     if (!Qt::mightBeRichText(tip)) return tip.toStdString();
     QTextDocument document;
     document.setHtml(tip);
