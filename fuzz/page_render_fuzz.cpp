@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "CodePages.h"
 #include "Dialogs.h"
 #include "FuzzFile.h"
 #include "MemoryTextPane.h"
@@ -139,8 +140,82 @@ void CheckPage(const Viewer& view, const MemoryTextPane& memo, const FileModel& 
     Require(memo.Text() == expected);
 }
 
+// The commands that move, switch, resize, reopen, shrink or search what is on view.
+enum class Command { Key, Wheel, TxtHex, Bar, Resize, OpenButton, CodePage, Shrink, Search, Count };
+
+// Bytes of a file the search may scan to its end, a hit or not, in a moment.
+constexpr std::int64_t SearchableBytes = std::int64_t{4} << 20;
+
+struct Step {
+    Command What = Command::Key;
+    std::int64_t Argument = 0;
+};
+
+void Apply(const Step& step, Viewer& view, MemoryTextPane& memo, MemorySurface& surface,
+           FileModel& file) {
+    const auto choice = static_cast<std::uint64_t>(step.Argument);
+    switch (step.What) {
+        case Command::Key:
+            view.Memo1KeyDown(static_cast<NavKey>(choice % 7 + 1));  // Up .. PageDown
+            break;
+        case Command::Wheel:
+            view.WheelStep(choice % 2 == 0);
+            break;
+        case Command::TxtHex:
+            view.Button5Click();
+            break;
+        case Command::Bar:  // dragged or clicked: only a bar on show takes the mouse
+            if (view.ScrollBar1.Visible()) view.ScrollBar1.SetPosition(step.Argument);
+            break;
+        case Command::Resize:
+            memo.SetHeight(static_cast<int>(choice % 1000));
+            view.FormResize();
+            break;
+        case Command::OpenButton:
+            view.Button1Click();
+            break;
+        case Command::CodePage:
+            view.BitBtn1Click();
+            break;
+        case Command::Shrink:  // later pages are built from the bytes still there
+            file.Size =
+                static_cast<std::int64_t>(choice % static_cast<std::uint64_t>(file.Size + 1));
+            fuzz::FuzzFile::Instance().Truncate(file.Size);
+            break;
+        case Command::Search: {  // a piece of the content, so that it is found somewhere
+            if (file.Size > SearchableBytes || file.Content.empty()) break;
+            const std::size_t from = choice % file.Content.size();
+            surface.SearchText = file.Content.substr(from, choice / 7 % 24 + 1);
+            view.Edit1Enter();
+            break;
+        }
+        case Command::Count:
+            break;
+    }
+}
+
+// After a step that wrote the pane: the page, or the whole text, it must show now.
+void CheckShown(const Step& step, const Viewer& view, const MemoryTextPane& memo,
+                const FileModel& file) {
+    const PageBar& bar = view.ScrollBar1;
+    Require(bar.Position() >= 0 && bar.Position() <= bar.Max());
+    // UCODE puts the decoded text in the pane, paged view or not, until the next page.
+    const std::string label = view.Surface.Label3Caption();
+    if (step.What == Command::CodePage && label == "UCODE") return;  // decoded: another target
+    if (!view.State.WholeFileView) {
+        const std::int64_t position = bar.Position();
+        Require(view.State.PageOffset ==
+                (bar.Max() != 1 && position > 1 ? (position - 1) * PageRowBytes : 0));
+        CheckPage(view, memo, file);
+        return;
+    }
+    const std::vector<std::uint8_t> bytes = file.Bytes(0, view.State.ViewFileSize);
+    const std::string text = BytesToViewText(bytes.data(), std::ssize(bytes));
+    Require(memo.Text() == (label == "DOS" ? OemToAnsiText(text) : text));
+}
+
 void CheckRendering(FuzzedDataProvider& input) {
-    MemoryTextPane memo(input.ConsumeIntegralInRange(0, 2000), input.ConsumeIntegralInRange(1, 20));
+    MemoryTextPane memo(input.ConsumeIntegralInRange(0, 1000), input.ConsumeIntegralInRange(1, 20));
     PageBar bar;
     MemorySurface surface;
     RecordingDialogs dialogs;
@@ -156,36 +231,29 @@ void CheckRendering(FuzzedDataProvider& input) {
                               : nearLimit ? input.ConsumeIntegralInRange<std::int64_t>(
                                                 WholeFileLimit - 64, WholeFileLimit + 64)
                                           : input.ConsumeIntegralInRange<std::int64_t>(0, 4096);
-    const int presses = input.ConsumeIntegralInRange(0, 2);
-    const std::int64_t barPoint = input.ConsumeIntegral<std::int64_t>();
-    const bool shrink = input.ConsumeBool();
-    const std::int64_t shrinkTo = input.ConsumeIntegral<std::int64_t>();
+    std::vector<Step> steps(input.ConsumeIntegralInRange(0, 12));
+    for (Step& step : steps) {
+        step.What = static_cast<Command>(
+            input.ConsumeIntegralInRange(0, static_cast<int>(Command::Count) - 1));
+        step.Argument = input.ConsumeIntegral<std::int64_t>();
+    }
     file.Content = input.ConsumeRemainingBytesAsString();
     file.Size = file.At + static_cast<std::int64_t>(file.Content.size()) + tail;
-    const auto& disk = fuzz::FuzzFile::Instance();
-    disk.Write(file.Content, file.At, file.Size);
+    fuzz::FuzzFile::Instance().Write(file.Content, file.At, file.Size);
 
-    view.State.CurrentFile = disk.Path();
+    view.State.CurrentFile = fuzz::FuzzFile::Instance().Path();
     view.OpenCurrentFile();
     Require(view.State.ViewFileSize == file.Size);
-    if (view.State.WholeFileView) {
-        const std::vector<std::uint8_t> bytes = file.Bytes(0, file.Size);
-        Require(memo.Text() == BytesToViewText(bytes.data(), std::ssize(bytes)));
-    } else {
-        CheckPage(view, memo, file);
+    CheckShown({}, view, memo, file);
+    for (const Step& step : steps) {
+        const int writes = memo.WriteCount();
+        try {
+            Apply(step, view, memo, surface, file);
+        } catch (...) {
+            std::abort();  // the file is always there: no command may fail
+        }
+        if (memo.WriteCount() != writes) CheckShown(step, view, memo, file);
     }
-    for (int i = 0; i < presses; ++i) view.Button5Click();
-    if (shrink) {  // the page is then built from the bytes that are still there
-        file.Size =
-            static_cast<std::int64_t>(static_cast<std::uint64_t>(shrinkTo) % (file.Size + 1));
-        disk.Truncate(file.Size);
-    }
-    if (view.State.WholeFileView) return;  // the bar is hidden there
-    const std::int64_t position = static_cast<std::int64_t>(
-        static_cast<std::uint64_t>(barPoint) % static_cast<std::uint64_t>(bar.Max() + 1));
-    bar.SetPosition(position);
-    view.ShowPage();
-    CheckPage(view, memo, file);
 }
 
 }  // namespace
