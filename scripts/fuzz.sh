@@ -8,6 +8,9 @@ seconds=${FUZZ_SECONDS:-30}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 failed=0
+# A crashing input is kept where git does not look, for replaying it.
+artifacts=build-fuzz
+mkdir -p "$artifacts"
 flags="-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -Iengine"
 for target in fuzz/*_fuzz.cpp; do
   [ -e "$target" ] || continue
@@ -20,7 +23,7 @@ for target in fuzz/*_fuzz.cpp; do
   # The run's own status, not the status of the tail that shortens its log, decides.
   status=0
   "$out/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      "$out/$name.new" $seeds >"$out/$name.log" 2>&1 || status=$?
+      -artifact_prefix="$artifacts/$name-" "$out/$name.new" $seeds >"$out/$name.log" 2>&1 || status=$?
   tail -n 12 "$out/$name.log"
   if [ "$status" -ne 0 ]; then
     echo "== fuzz $name FAILED (status $status)"
