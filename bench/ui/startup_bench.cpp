@@ -13,11 +13,8 @@
 #include <string>
 
 #include "BenchFigures.h"
-#include "QtDialogs.h"
 #include "QtTextPane.h"
-#include "SecondaryWindows.h"
-#include "Unit1.h"
-#include "WheelFilter.h"
+#include "ViewerProgram.h"
 
 namespace {
 
@@ -34,17 +31,12 @@ protected:
 
 // The child: the viewer's start-up, then the time since the parent started it.
 int RunChild(int argc, char** argv) {
-    QApplication app(argc, argv);
-    sorvel::QtDialogs dialogs;
-    sorvel::TForm1 form1(dialogs);
-    dialogs.SetParent(&form1);
-    form1.FormCreate(argc, argv);
-    sorvel::SecondaryWindows windows(form1);
-    sorvel::WheelFilter wheelHook([&form1](bool up) { form1.WheelStep(up); });
-    app.installEventFilter(&wheelHook);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    sorvel::ViewerProgram program(app, argc, argv);
     FirstPaint firstPaint;
-    form1.Memo1->viewport()->installEventFilter(&firstPaint);
-    form1.show();
+    program.Form1().Memo1->viewport()->installEventFilter(&firstPaint);
+    program.Form1().show();
     app.exec();
     const std::int64_t start = std::strtoll(std::getenv(StartVariable), nullptr, 10);
     std::printf("%lld\n", static_cast<long long>(sorvel::bench::MonotonicNanos() - start));

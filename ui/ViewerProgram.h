@@ -1,0 +1,30 @@
+#pragma once
+// The viewer's windows and hooks in start-up order: the main window (which opens the
+// command line's file before anything else exists), the chooser and the About box, hidden,
+// then the application-wide wheel hook. The program and its start-up benchmark share it.
+
+#include <QApplication>
+
+#include <memory>
+
+#include "QtDialogs.h"
+#include "SecondaryWindows.h"
+#include "Unit1.h"
+#include "WheelFilter.h"
+
+namespace sorvel {
+
+class ViewerProgram {
+public:
+    // argv[1], if any, is the file to show, taken as raw bytes; further arguments are ignored.
+    ViewerProgram(QApplication& app, int argc, char** argv);
+    TForm1& Form1() { return *form1_; }
+
+private:
+    QtDialogs dialogs_;
+    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<SecondaryWindows> windows_;
+    std::unique_ptr<WheelFilter> wheelHook_;
+};
+
+}  // namespace sorvel
