@@ -128,13 +128,13 @@ std::string RunSession(const std::string& large, const std::string& small) {
 }
 
 // In the fresh run: drop to nobody where this is root, run the session, send the report.
-void RunAsSessionProcess(const std::string& spec) {
-    const std::size_t first = spec.find('|'), second = spec.find('|', first + 1);
-    const int reportFd = std::atoi(spec.substr(0, first).c_str());
+void RunAsSessionProcess(const std::string& request) {
+    const std::size_t first = request.find('|'), second = request.find('|', first + 1);
+    const int reportFd = std::atoi(request.substr(0, first).c_str());
     const bool dropped = ::geteuid() != 0 || DropToNobody();
     const std::string report =
         (dropped ? "" : "still root|") +
-        RunSession(spec.substr(first + 1, second - first - 1), spec.substr(second + 1)) + "uid " +
+        RunSession(request.substr(first + 1, second - first - 1), request.substr(second + 1)) + "uid " +
         std::to_string(::geteuid());
     for (std::size_t sent = 0; sent < report.size();) {
         const ssize_t wrote = ::write(reportFd, report.data() + sent, report.size() - sent);
@@ -153,8 +153,8 @@ std::optional<std::string> RunSessionInFreshProcess(const std::string& large,
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(ends[0]);
-        const std::string spec = std::to_string(ends[1]) + "|" + large + "|" + small;
-        ::setenv(SessionVariable, spec.c_str(), 1);
+        const std::string request = std::to_string(ends[1]) + "|" + large + "|" + small;
+        ::setenv(SessionVariable, request.c_str(), 1);
         const int quiet = ::open("/dev/null", O_WRONLY);
         ::dup2(quiet, STDOUT_FILENO);
         ::execl("/proc/self/exe", "ui_tests", "--gtest_filter=ReadOnlySession.*", nullptr);
@@ -180,7 +180,7 @@ std::optional<std::string> RunSessionInFreshProcess(const std::string& large,
 }
 
 TEST(ReadOnlySession, ShowsEverythingAndWritesNothing) {
-    if (const char* spec = std::getenv(SessionVariable)) return RunAsSessionProcess(spec);
+    if (const char* request = std::getenv(SessionVariable)) return RunAsSessionProcess(request);
     TempFolder folder;
     const std::string shelf = folder.PathOf("shelf");
     ASSERT_EQ(::mkdir(shelf.c_str(), 0755), 0);
