@@ -47,6 +47,12 @@ std::string BytesToViewText(const std::uint8_t* bytes, std::int64_t count) {
     return text;
 }
 
+std::string HexAddressText(std::int64_t address) {
+    std::string text;
+    AppendAddress(text, address);
+    return text;
+}
+
 std::string HexRowText(std::int64_t address, const std::uint8_t* bytes, std::int64_t count) {
     count = std::clamp<std::int64_t>(count, 0, PageRowBytes);
     std::string line;

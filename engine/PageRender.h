@@ -16,6 +16,9 @@ std::int64_t CalcLinesPerPage(int heightPixels, int fontPoints);
 // (CR and LF included) stays. A count of 0 or less gives the empty text.
 std::string BytesToViewText(const std::uint8_t* bytes, std::int64_t count);
 
+// A hex row's address column: 8 uppercase hex digits, more from 4 GiB on.
+std::string HexAddressText(std::int64_t address);
+
 // One line of the hex page: address (8 uppercase hex digits, more from 4 GiB on), ": ",
 // the hex column filled to 48 characters, "| " and the character column (NUL, TAB and CR
 // shown as FillerChar). `count` is 1 to 16.

@@ -14,16 +14,9 @@ namespace {
 constexpr std::string_view NothingFound = "Ничего не найдено";
 constexpr std::string_view PagedTextRefusal = "Файл большой! Включи - HEX ";
 
-// The address column of the row at `rowOffset`, exactly as the hex page writes it.
-std::string RowAddressText(std::int64_t rowOffset) {
-    const std::uint8_t anyByte = 0;
-    const std::string row = HexRowText(rowOffset, &anyByte, 1);
-    return row.substr(0, row.find(':'));
-}
-
 // Selects the address of the line that shows the row at `rowOffset`, if the pane has one.
 void SelectRowAddress(TextPane& memo, std::int64_t rowOffset) {
-    const std::string address = RowAddressText(rowOffset);
+    const std::string address = HexAddressText(rowOffset);
     for (std::int64_t line = 0, count = memo.LineCount(); line < count; ++line) {
         const std::string text = memo.LineText(line);
         if (text.size() > address.size() && text.compare(0, address.size(), address) == 0 &&
