@@ -52,6 +52,8 @@ inline constexpr std::size_t SearchReadBytes = std::size_t{256} * 1024;
 
 // Where the bytes come from: reads up to `count` bytes at `offset`, may deliver fewer.
 using ByteReader = std::function<std::size_t(std::int64_t offset, void* buffer, std::size_t count)>;
+// A reader over bytes in memory (which must outlive it), for searching without a file.
+ByteReader MemoryReader(const std::string& data);
 
 struct FileSearchOptions {
     ScanKernel Kernel = ScanKernel::Plain;

@@ -77,15 +77,6 @@ void ChosenRuns(FuzzedDataProvider& input, const CaseTables& tables, std::string
     }
 }
 
-ByteReader MemoryReader(const std::string& data) {
-    return [&data](std::int64_t offset, void* buffer, std::size_t count) {
-        const auto at = static_cast<std::size_t>(offset);
-        const std::size_t got = at < data.size() ? std::min(count, data.size() - at) : 0;
-        std::memcpy(buffer, data.data() + at, got);
-        return got;
-    };
-}
-
 }  // namespace
 }  // namespace sorvel
 

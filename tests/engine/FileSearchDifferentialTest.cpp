@@ -90,15 +90,6 @@ CaseTables RandomTables(Rng& rng) {
     return tables;
 }
 
-ByteReader MemoryReader(const std::string& data) {
-    return [&data](std::int64_t offset, void* buffer, std::size_t count) {
-        const auto at = static_cast<std::size_t>(offset);
-        const std::size_t got = at < data.size() ? std::min(count, data.size() - at) : 0;
-        std::memcpy(buffer, data.data() + at, got);
-        return got;
-    };
-}
-
 // Runs of one letter in both cases, mostly a little shorter than the pattern, between
 // single other bytes; about one run as long as the pattern or a little longer per text.
 struct RunCase {
