@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchFolder.h"
 #include "Dialogs.h"
 #include "MemoryTextPane.h"
 #include "PageBar.h"
@@ -99,9 +100,8 @@ bool MakeFiles(const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string folder = (std::filesystem::temp_directory_path() / "sorvel-bench-XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr) return 1;
-    const bool made = MakeFiles(folder);
+    const sorvel::bench::BenchFolder folder;
+    const bool made = MakeFiles(folder.Path());
     int result = 1;
     if (made) {
         benchmark::Initialize(&argc, argv);
@@ -109,6 +109,5 @@ int main(int argc, char** argv) {
         benchmark::Shutdown();
         result = 0;
     }
-    std::filesystem::remove_all(folder);
     return result;
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "FileAccess.h"
 #include "FileSearch.h"
 #include "FileSearchPattern.h"
@@ -52,16 +53,11 @@ std::vector<std::uint8_t> Chunk(bool frequent, std::mt19937_64& rng) {
 class BenchFiles {
 public:
     BenchFiles() {
-        std::string folder =
-            (std::filesystem::temp_directory_path() / "sorvel-bench-XXXXXX").string();
-        if (::mkdtemp(folder.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        folder_ = folder;
         size_ = BenchBytes();
         Random = Make("random", false, std::string(Needle), MarkerOffset());
         // Line breaks around the marker keep its run of spaces exactly 12 long.
         Spaces = Make("spaces", true, "\n" + std::string(12, ' ') + "\n", MarkerOffset() - 1);
     }
-    ~BenchFiles() { std::filesystem::remove_all(folder_); }
 
     std::int64_t Size() const { return size_; }
     std::int64_t MarkerOffset() const { return size_ - 4096 - 7; }
@@ -72,7 +68,7 @@ private:
     // The file with `marker` near its end; read once, so the page cache holds it.
     std::string Make(const std::string& name, bool frequent, const std::string& marker,
                      std::int64_t markerAt) {
-        const std::string path = folder_ + "/" + name;
+        const std::string path = folder_.Path() + "/" + name;
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0) throw std::runtime_error("cannot create " + path);
         std::mt19937_64 rng(7);
@@ -103,7 +99,7 @@ public:
     }
 
 private:
-    std::string folder_;
+    const bench::BenchFolder folder_;  // made before the files, removed with them
     std::int64_t size_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <random>
 
+#include "../BenchFolder.h"
 #include "BenchFigures.h"
 #include "QtTextPane.h"
 #include "Unit1.h"
@@ -70,11 +71,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::string folderPattern =
-        (std::filesystem::temp_directory_path() / "sorvel-bench-XXXXXX").string();
-    if (::mkdtemp(folderPattern.data()) == nullptr) return 1;
-    const std::filesystem::path folder = folderPattern;
-    std::string path = WriteRandomFile(folder, 16 << 20);
+    const sorvel::bench::BenchFolder folder;
+    std::string path = WriteRandomFile(folder.Path(), 16 << 20);
 
     sorvel::RecordingDialogs dialogs;
     sorvel::TForm1 form(dialogs);
@@ -103,6 +101,5 @@ int main(int argc, char** argv) {
                                 TimeSteps(form, Qt::Key_PageDown, 2000));
     if (!dialogs.Messages.empty())
         std::printf("unexpected message: %s\n", dialogs.Messages[0].Text.c_str());
-    std::filesystem::remove_all(folder);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "../BenchFolder.h"
 #include "BenchFigures.h"
 #include "QtTextPane.h"
 #include "ViewerProgram.h"
@@ -72,10 +73,9 @@ int main(int argc, char** argv) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (std::getenv(StartVariable) != nullptr) return RunChild(argc, argv);
 
-    std::string folder = (std::filesystem::temp_directory_path() / "sorvel-bench-XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr) return 1;
+    const sorvel::bench::BenchFolder folder;
     // 4 GiB that cost no disk: start-up reads one page of it.
-    const std::string file = folder + "/large.bin";
+    const std::string file = folder.Path() + "/large.bin";
     std::ofstream{file};
     std::filesystem::resize_file(file, std::uintmax_t{4} << 30);
 
@@ -91,6 +91,5 @@ int main(int argc, char** argv) {
     std::printf("platform %s\n",
                 std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "xcb (DISPLAY)");
     sorvel::bench::PrintFigures("start to first paint, 4 GiB file", micros);
-    std::filesystem::remove_all(folder);
     return 0;
 }
