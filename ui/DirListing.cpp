@@ -172,8 +172,9 @@ std::string DirectoryListBox::Drive() const {
 
 void DirectoryListBox::SetDirectory(const std::string& folder) {
     if (folder == directory_) return;
-    const FolderListing listing = ListFolder(folder);  // throws before anything changes
+    FolderListing listing = ListFolder(folder);  // throws before anything changes
     Show(folder, listing);
+    files_ = std::move(listing.Files);
     drives_.Remember(folder);
     if (OnChange) OnChange();
 }
@@ -236,14 +237,13 @@ FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
     connect(this, &QListWidget::itemClicked, this, click);
 }
 
-void FileListBox::SetDirectory(const std::string& folder) {
-    const FolderListing listing = ListFolder(folder);
+void FileListBox::ShowFiles(const std::string& folder, const std::vector<std::string>& files) {
     directory_ = folder;
     const QSignalBlocker quiet(this);  // a new folder is no selection by the user
     clear();
     std::vector<Row> rows;
-    rows.reserve(listing.Files.size());
-    for (const std::string& name : listing.Files) rows.push_back({QString::fromUtf8(name), name});
+    rows.reserve(files.size());
+    for (const std::string& name : files) rows.push_back({QString::fromUtf8(name), name});
     AddRows(*this, rows);
 }
 

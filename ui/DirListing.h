@@ -58,6 +58,9 @@ public:
     void SetDirectory(const std::string& folder);
     // Moves to the current folder of the drive at `root`, unless already on that drive.
     void SetDrive(const std::string& root);
+    // The files of the folder on view, read with its sub-folders: the file list needs no
+    // second listing of the same folder.
+    const std::vector<std::string>& Files() const { return files_; }
 
     std::function<void()> OnChange;
     CommandGuard Guard;
@@ -72,6 +75,7 @@ private:
 
     DriveTable& drives_;
     std::string directory_;
+    std::vector<std::string> files_;
 };
 
 // The file list: the files of one folder, sorted, one selection, no icons. OnClick runs
@@ -81,8 +85,9 @@ public:
     explicit FileListBox(QWidget* parent);
 
     const std::string& Directory() const { return directory_; }
-    // Reads the files of `folder`. Throws FileError when it cannot be read.
-    void SetDirectory(const std::string& folder);
+    // Shows `files` (raw names, sorted) as the files of `folder`, as the folder list read
+    // them.
+    void ShowFiles(const std::string& folder, const std::vector<std::string>& files);
     // The raw name of the selected file, empty when none is selected.
     std::string FileName() const;
 

@@ -75,7 +75,7 @@ void TFB::CreateControls(const std::string& folder) {
     // The start folder is shown before the handlers are attached: the hint keeps its text.
     RunThrough(guard_, [&] {
         DirectoryListBox1->SetDirectory(folder);
-        FileListBox1->SetDirectory(folder);
+        FileListBox1->ShowFiles(folder, DirectoryListBox1->Files());
     });
     DriveComboBox1->OnChange = [this] { DriveComboBox1Change(); };
     DirectoryListBox1->OnChange = [this] { DirectoryListBox1Change(); };
@@ -111,7 +111,7 @@ void TFB::SetFileListHint(const QString& hint) {
 void TFB::DriveComboBox1Change() { DirectoryListBox1->SetDrive(DriveComboBox1->Drive()); }
 
 void TFB::DirectoryListBox1Change() {
-    FileListBox1->SetDirectory(DirectoryListBox1->Directory());
+    FileListBox1->ShowFiles(DirectoryListBox1->Directory(), DirectoryListBox1->Files());
     SetFileListHint(QString());
 }
 
