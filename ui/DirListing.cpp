@@ -91,14 +91,6 @@ void SetRowHeight(QListWidget& list, int pixels) {
     list.setItemDelegate(new FixedRowHeight(pixels, &list));
 }
 
-void RunThrough(const CommandGuard& guard, const std::function<void()>& command) {
-    if (guard) {
-        guard(command);
-    } else {
-        command();
-    }
-}
-
 FolderListing ListFolder(const std::string& folder) {
     std::unique_ptr<DIR, FolderCloser> dir(::opendir(folder.c_str()));
     if (!dir) throw FileError::FromErrno(folder, errno, FileAction::OpenFolder);

@@ -7,13 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace sorvel {
+#include "ErrorGuard.h"
 
-// Runs a command at the boundary of a window event and shows the FileError it raises;
-// true when the command ran to its end.
-using CommandGuard = std::function<bool(const std::function<void()>&)>;
-// Runs `command` through `guard`, or directly when there is no guard.
-void RunThrough(const CommandGuard& guard, const std::function<void()>& command);
+namespace sorvel {
 
 struct FolderListing {
     std::vector<std::string> Folders;  // sub-folders and links to folders, raw names

@@ -18,4 +18,12 @@ bool RunGuarded(Dialogs& dialogs, const std::function<void()>& command) {
     return false;
 }
 
+void RunThrough(const CommandGuard& guard, const std::function<void()>& command) {
+    if (guard) {
+        guard(command);
+    } else {
+        command();
+    }
+}
+
 }  // namespace sorvel

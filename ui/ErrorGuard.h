@@ -12,4 +12,10 @@ namespace sorvel {
 // shown in a critical message box with the error's message. True when it ran to its end.
 bool RunGuarded(Dialogs& dialogs, const std::function<void()>& command);
 
+// Runs a command at the boundary of a window event and shows the FileError it raises;
+// true when the command ran to its end. The secondary windows get the main window's.
+using CommandGuard = std::function<bool(const std::function<void()>&)>;
+// Runs `command` through `guard`, or directly when there is no guard.
+void RunThrough(const CommandGuard& guard, const std::function<void()>& command);
+
 }  // namespace sorvel

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <string>
 
-#include "DirListing.h"
+#include "ErrorGuard.h"
 #include "Viewer.h"
 
 class QMimeData;
