@@ -20,6 +20,7 @@
 #include "FileSearch.h"
 #include "MemoryTextPane.h"
 #include "PageBar.h"
+#include "PageRender.h"
 #include "Viewer.h"
 #include "WindowSurface.h"
 
@@ -115,8 +116,7 @@ int main(int argc, char** argv) {
     try {
         ShowRequestedPage(viewer, *options);
         if (options->Find) {
-            const std::int64_t start =
-                viewer.ScrollBar1.Position() * sorvel::PageRowBytes + sorvel::PageRowBytes;
+            const std::int64_t start = sorvel::SearchStartOffset(viewer.ScrollBar1.Position());
             const std::int64_t found =
                 sorvel::FindInFile(options->File, *options->Find, start, sorvel::Cp1251CaseTables(),
                                    sorvel::FastSearchOptions());

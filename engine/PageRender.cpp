@@ -97,4 +97,8 @@ PageWindow CalcPageWindow(std::int64_t position, std::int64_t barMax, std::int64
     return page;
 }
 
+std::int64_t SearchStartOffset(std::int64_t position) {
+    return position * PageRowBytes + PageRowBytes;
+}
+
 }  // namespace sorvel

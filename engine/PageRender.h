@@ -1,6 +1,7 @@
 #pragma once
 // The paged view's arithmetic and text building, as plain functions: rows per page, the
-// page bar's range, which bytes a page holds, and the text of a page or a hex row.
+// page bar's range, which bytes a page holds, where the in-file search starts, and the
+// text of a page or a hex row.
 // All sizes, offsets and positions are signed 64-bit; nothing here touches a file.
 
 #include <cstdint>
@@ -43,5 +44,8 @@ struct PageWindow {
 };
 PageWindow CalcPageWindow(std::int64_t position, std::int64_t barMax, std::int64_t linesPerPage,
                           bool textView, std::int64_t viewFileSize);
+
+// Where the in-file search starts for a bar position: the row after the bar's.
+std::int64_t SearchStartOffset(std::int64_t position);
 
 }  // namespace sorvel

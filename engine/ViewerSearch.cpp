@@ -38,7 +38,7 @@ void SearchShownText(Viewer& viewer, const std::optional<std::string>& pattern) 
 // Hex pages: from the row after the bar's, in the file's bytes; the found row becomes the
 // page's second row and its address is selected.
 void SearchFileBytes(Viewer& viewer, const std::optional<std::string>& pattern) {
-    const std::int64_t start = viewer.ScrollBar1.Position() * PageRowBytes + PageRowBytes;
+    const std::int64_t start = SearchStartOffset(viewer.ScrollBar1.Position());
     const std::int64_t found =
         pattern
             ? FindInFile(viewer.State.CurrentFile, *pattern, start, Cp1251CaseTables(),
