@@ -41,6 +41,12 @@ std::optional<std::int64_t> NavTarget(NavKey key, std::int64_t position, std::in
     return std::nullopt;
 }
 
+// Moves the bar as the navigation key would; a key that leaves it changes nothing.
+void MoveBar(PageBar& bar, NavKey key, std::int64_t linesPerPage) {
+    const auto target = NavTarget(key, bar.Position(), bar.Max(), linesPerPage);
+    if (target) bar.SetPosition(*target);
+}
+
 }  // namespace
 
 Viewer::Viewer(TextPane& memo, PageBar& bar, WindowSurface& surface, Dialogs& dialogs)
@@ -123,8 +129,7 @@ void Viewer::ShowPage() {
 void Viewer::Memo1KeyDown(NavKey key) {
     if (key == NavKey::Escape) Surface.CloseMainWindow();
     if (State.WholeFileView || Memo1.IsEmpty()) return;
-    const auto target = NavTarget(key, ScrollBar1.Position(), ScrollBar1.Max(), State.LinesPerPage);
-    if (target) ScrollBar1.SetPosition(*target);
+    MoveBar(ScrollBar1, key, State.LinesPerPage);
 }
 
 void Viewer::WheelStep(bool up) {
@@ -132,9 +137,8 @@ void Viewer::WheelStep(bool up) {
         Memo1.ScrollLines(up ? -1 : 1);
         return;
     }
-    const std::int64_t position = ScrollBar1.Position();
-    if (up && position > 1) ScrollBar1.SetPosition(position - 1);
-    if (!up && position < ScrollBar1.Max()) ScrollBar1.SetPosition(position + 1);
+    // A notch steps the bar as the arrow keys do, also while the pane is empty.
+    MoveBar(ScrollBar1, up ? NavKey::Up : NavKey::Down, State.LinesPerPage);
 }
 
 void Viewer::Button5Click() {
