@@ -235,13 +235,8 @@ std::optional<std::string> TForm1::SearchText1251() const {
     return Utf16To1251Exact(Edit1->text().toStdU16String());
 }
 
-void TForm1::CloseMainWindow() {
-    if (commandDepth_ > 0) {
-        closePending_ = true;
-        return;
-    }
-    close();
-}
+// A close asked for while a command runs is put off by closeEvent.
+void TForm1::CloseMainWindow() { close(); }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
