@@ -19,19 +19,7 @@ void PageBar::ApplyPosition(std::int64_t position) {
 
 void PageBar::SetPosition(std::int64_t position) { ApplyPosition(position); }
 
-void PageBar::SetMax(std::int64_t max) {
-    SetRange(max, pageSize_, largeChange_, enabled_);
-}
-
-void PageBar::SetPageSize(std::int64_t pageSize) {
-    pageSize_ = std::clamp<std::int64_t>(pageSize, 0, max_);
-    Notify();
-}
-
-void PageBar::SetLargeChange(std::int64_t largeChange) {
-    largeChange_ = largeChange;
-    Notify();
-}
+void PageBar::SetMax(std::int64_t max) { SetRange(max, pageSize_, largeChange_, enabled_); }
 
 void PageBar::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

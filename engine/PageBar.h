@@ -29,8 +29,6 @@ public:
 
     void SetPosition(std::int64_t position);
     void SetMax(std::int64_t max);
-    void SetPageSize(std::int64_t pageSize);
-    void SetLargeChange(std::int64_t largeChange);
     void SetEnabled(bool enabled);
     void SetVisible(bool visible);
     // Sets the range in one step: no intermediate state is checked or refused. If the new
