@@ -48,13 +48,8 @@ struct FolderCloser {
 
 constexpr int PathRole = Qt::UserRole;  // an item's raw path or name, as a QByteArray
 
-QByteArray Raw(const std::string& bytes) {
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
 std::string RawOf(const QListWidgetItem& item) {
-    const QByteArray raw = item.data(PathRole).toByteArray();
-    return std::string(raw.constData(), static_cast<std::size_t>(raw.size()));
+    return item.data(PathRole).toByteArray().toStdString();
 }
 
 struct Row {
@@ -70,7 +65,8 @@ void AddRows(QListWidget& list, const std::vector<Row>& rows) {
     const int first = list.count();
     list.addItems(texts);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        list.item(first + static_cast<int>(i))->setData(PathRole, Raw(rows[i].Raw));
+        list.item(first + static_cast<int>(i))
+            ->setData(PathRole, QByteArray::fromStdString(rows[i].Raw));
     }
 }
 

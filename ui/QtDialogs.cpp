@@ -23,9 +23,7 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
 }
 
 void ShowBox(QWidget* parent, std::string_view text, QMessageBox::Icon icon) {
-    QMessageBox box(icon, ApplicationTitle(),
-                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                    QMessageBox::Ok, parent);
+    QMessageBox box(icon, ApplicationTitle(), QString::fromUtf8(text), QMessageBox::Ok, parent);
     // Messages name files; a name must never be taken for markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();

@@ -215,7 +215,7 @@ void TForm1::Memo1KeyDown(const QKeyEvent& event) {
 }
 
 void TForm1::SetCaption(std::string_view caption) {
-    QString title = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+    QString title = QString::fromUtf8(caption);
     // Qt takes "[*]" for its modified mark and drops it; doubled, it shows as written.
     title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(title);
@@ -224,11 +224,11 @@ void TForm1::SetCaption(std::string_view caption) {
 std::string TForm1::Label3Caption() const { return Label3->text().toStdString(); }
 
 void TForm1::SetLabel3Caption(std::string_view caption) {
-    Label3->setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+    Label3->setText(QString::fromUtf8(caption));
 }
 
 void TForm1::SetLabel4Caption(std::string_view caption) {
-    Label4->setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+    Label4->setText(QString::fromUtf8(caption));
 }
 
 std::optional<std::string> TForm1::SearchText1251() const {
