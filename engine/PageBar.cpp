@@ -8,7 +8,7 @@ void PageBar::Notify() const {
     if (OnPropertiesChanged) OnPropertiesChanged();
 }
 
-void PageBar::ApplyPosition(std::int64_t position) {
+void PageBar::SetPosition(std::int64_t position) {
     const std::int64_t clamped = std::clamp<std::int64_t>(position, 0, max_);
     if (clamped == position_) return;
     position_ = clamped;
@@ -16,8 +16,6 @@ void PageBar::ApplyPosition(std::int64_t position) {
     Notify();
     if (OnChange) OnChange();
 }
-
-void PageBar::SetPosition(std::int64_t position) { ApplyPosition(position); }
 
 void PageBar::SetMax(std::int64_t max) { SetRange(max, pageSize_, largeChange_, enabled_); }
 
@@ -40,7 +38,7 @@ void PageBar::SetRange(std::int64_t max, std::int64_t pageSize, std::int64_t lar
     largeChange_ = largeChange;
     enabled_ = enabled;
     if (position_ > max_) {
-        ApplyPosition(max_);  // drops the position, enables, notifies and raises OnChange
+        SetPosition(max_);  // drops the position, enables, notifies and raises OnChange
         return;
     }
     Notify();

@@ -41,7 +41,6 @@ public:
     std::function<void()> OnPropertiesChanged;
 
 private:
-    void ApplyPosition(std::int64_t position);
     void Notify() const;
 
     // The window's designed values: range 0 to 100, position 0, visible and enabled.
