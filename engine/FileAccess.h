@@ -27,7 +27,6 @@ public:
     std::size_t ReadAt(std::int64_t offset, void* buffer, std::size_t count) const;
     // The size of the open file now.
     std::int64_t Size() const;
-    const std::string& Path() const { return path_; }
 
 private:
     std::string path_;
