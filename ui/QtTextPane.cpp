@@ -10,6 +10,7 @@
 #include <array>
 
 #include "CodePages.h"
+#include "WheelFilter.h"
 
 namespace sorvel {
 
@@ -225,7 +226,7 @@ void QtTextPane::keyPressEvent(QKeyEvent* event) {
 // The application's wheel hook decides what a vertical notch does; the pane never
 // scrolls by it on its own. Sideways motion still pans a text that does not wrap.
 void QtTextPane::wheelEvent(QWheelEvent* event) {
-    if (event->angleDelta().y() != 0 || event->pixelDelta().y() != 0) {
+    if (NotchOf(*event) != WheelNotch::None) {
         event->accept();
         return;
     }
