@@ -2,6 +2,7 @@
 // Figures of the window benchmarks: times in microseconds, summed up as the median and
 // the 90th percentile of many runs, printed one line each.
 
+#include <QtGlobal>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +10,12 @@
 #include <vector>
 
 namespace sorvel::bench {
+
+// The window benchmarks run offscreen unless a display (or another platform) is given.
+inline void OffscreenUnlessDisplay() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
 
 inline double Percentile(std::vector<double> values, double fraction) {
     if (values.empty()) return 0;

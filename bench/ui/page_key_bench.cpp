@@ -68,8 +68,7 @@ std::vector<double> TimePart(int steps, const std::function<void()>& part) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    sorvel::bench::OffscreenUnlessDisplay();
     QApplication app(argc, argv);
     const sorvel::bench::BenchFolder folder;
     std::string path = WriteRandomFile(folder.Path(), 16 << 20);

@@ -69,8 +69,7 @@ double TimeOneStart(const char* self, const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    sorvel::bench::OffscreenUnlessDisplay();
     if (std::getenv(StartVariable) != nullptr) return RunChild(argc, argv);
 
     const sorvel::bench::BenchFolder folder;
