@@ -5,7 +5,9 @@
 #include <QTextDocument>
 #include <climits>
 
+#include "DesignedFont.h"
 #include "Glyphs.h"
+#include "OuterSize.h"
 
 namespace sorvel {
 namespace {
@@ -28,20 +30,6 @@ std::string WorkingFolder() {
 }  // namespace
 
 ChooserPlaces CurrentPlaces() { return {MountedDrives(), WorkingFolder()}; }
-
-QFont DesignedFont(const char* family, int pixels, bool bold) {
-    QFont font;
-    font.setFamilies({QString::fromLatin1(family), "Liberation Sans", "DejaVu Sans Condensed"});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-void FitLabelWidth(QLabel& label) {
-    const int needed = label.fontMetrics().horizontalAdvance(label.text());
-    if (needed > label.width()) label.resize(needed, label.height());
-}
 
 TFB::TFB(Viewer& viewer, CommandGuard guard, ChooserPlaces places, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),

@@ -9,7 +9,6 @@
 
 #include "DirListing.h"
 #include "DriveList.h"
-#include "OuterSize.h"
 #include "Viewer.h"
 
 namespace sorvel {
@@ -21,13 +20,6 @@ struct ChooserPlaces {
 };
 // The mounted drives and the program's working folder.
 ChooserPlaces CurrentPlaces();
-
-// The designed font when it is installed; otherwise a narrow stand-in, so that texts fit the
-// designed boxes (the usual Linux sans fonts run wider than the designed ones).
-QFont DesignedFont(const char* family, int pixels, bool bold = false);
-// Widens a one-line label that its text would overflow in the font it got; the designed
-// width otherwise.
-void FitLabelWidth(QLabel& label);
 
 class TFB : public QWidget {
     Q_OBJECT

@@ -3,8 +3,9 @@
 #include <QDesktopServices>
 #include <QMouseEvent>
 
-#include "FB1.h"
+#include "DesignedFont.h"
 #include "Glyphs.h"
+#include "OuterSize.h"
 
 namespace sorvel {
 namespace {
