@@ -1,6 +1,5 @@
 #include "QtTextPane.h"
 
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
