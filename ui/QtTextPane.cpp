@@ -1,6 +1,8 @@
 #include "QtTextPane.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -230,6 +232,17 @@ void QtTextPane::wheelEvent(QWheelEvent* event) {
         return;
     }
     QPlainTextEdit::wheelEvent(event);
+}
+
+std::unique_ptr<QMenu> QtTextPane::CreateContextMenu() {
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    if (ExtendContextMenu) ExtendContextMenu(*menu);
+    return menu;
+}
+
+void QtTextPane::contextMenuEvent(QContextMenuEvent* event) {
+    const std::unique_ptr<QMenu> menu = CreateContextMenu();
+    menu->exec(event->globalPos());
 }
 
 }  // namespace sorvel

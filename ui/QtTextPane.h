@@ -6,8 +6,11 @@
 #include <QPlainTextEdit>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "MemoryTextPane.h"
+
+class QMenu;
 
 namespace sorvel {
 
@@ -54,10 +57,15 @@ public:
 
     // Memo1KeyDown: runs before the pane's own handling of every key pressed in it.
     std::function<void(QKeyEvent*)> OnKeyDown;
+    // Lets the window add its own entries to the context menu, after the pane's own.
+    std::function<void(QMenu& menu)> ExtendContextMenu;
+    // The context menu as a right-click shows it (the pane's entries, then the window's).
+    std::unique_ptr<QMenu> CreateContextMenu();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // Character index (CR LF counts 2) <-> position in the document (a break counts 1).

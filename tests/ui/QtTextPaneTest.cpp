@@ -1,6 +1,7 @@
 // The Qt pane: the shared pane contract, plus what only a widget can get wrong: what it
 // shows for each byte, and that it keeps to itself neither keys nor the wheel's scrolling.
 #include <QFontMetrics>
+#include <QMenu>
 #include <QTest>
 #include <QTextBlock>
 #include <set>
@@ -110,6 +111,17 @@ TEST(QtTextPane, DoesNotScrollByTheWheelOnItsOwn) {
     test::SendWheel(pane->viewport(), test::NotchDown());
     test::SendWheel(pane->viewport(), {0, -360});
     EXPECT_EQ(pane->TopLine(), 0);
+}
+
+TEST(QtTextPane, ContextMenuHasTheWindowsEntriesAfterThePanesOwn) {
+    const auto pane = ShownPane();
+    pane->SetText("some text");
+    const int ownEntries = static_cast<int>(pane->CreateContextMenu()->actions().size());
+    ASSERT_GT(ownEntries, 0);
+    pane->ExtendContextMenu = [](QMenu& menu) { menu.addAction(QStringLiteral("extra")); };
+    const auto menu = pane->CreateContextMenu();
+    ASSERT_EQ(menu->actions().size(), ownEntries + 1);
+    EXPECT_EQ(menu->actions().back()->text(), "extra");
 }
 
 }  // namespace
