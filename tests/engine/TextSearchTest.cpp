@@ -36,13 +36,35 @@ Marked Parse(const std::u16string& marked) {
     return m;
 }
 
+struct Case {
+    const char* Situation;
+    std::u16string Pattern;
+    std::u16string Before;  // the caret or selection before the search
+    std::u16string After;   // the same text with the occurrence to be selected
+};
+
+// Each case on a fresh pane: the occurrence selected, or the selection kept; the pane
+// focused once and its text untouched.
+template <std::size_t N>
+void Check(const Case (&cases)[N], bool (*find)(TextPane&, std::string_view)) {
+    for (const auto& c : cases) {
+        const Marked before = Parse(c.Before);
+        const Marked after = Parse(c.After);
+        ASSERT_EQ(before.Text, after.Text) << c.Situation;
+        MemoryTextPane memo;
+        memo.SetText(before.Text);
+        memo.SetSelStart(before.SelStart);
+        memo.SetSelLength(before.SelLength);
+        const bool found = find(memo, Utf16To1251(c.Pattern));
+        EXPECT_EQ(found, after.MatchStart >= 0) << c.Situation;
+        EXPECT_EQ(memo.SelStart(), found ? after.MatchStart : before.SelStart) << c.Situation;
+        EXPECT_EQ(memo.SelLength(), found ? after.MatchLength : before.SelLength) << c.Situation;
+        EXPECT_EQ(memo.FocusCount(), 1) << c.Situation;
+        EXPECT_EQ(memo.Text(), before.Text) << c.Situation;
+    }
+}
+
 TEST(FindInMemo, FromTheCaretLineByLine) {
-    struct Case {
-        const char* Situation;
-        std::u16string Pattern;
-        std::u16string Before;  // the caret or selection before the search
-        std::u16string After;   // the same text with the occurrence to be selected
-    };
     const Case cases[] = {
         {"worked example, first press", u"abc", u"|Abc\r\nxx ABC", u"{Abc}\r\nxx ABC"},
         {"worked example, second press", u"abc", u"[Abc]\r\nxx ABC", u"Abc\r\nxx {ABC}"},
@@ -74,21 +96,7 @@ TEST(FindInMemo, FromTheCaretLineByLine) {
         {"third line", u"x", u"l1\r\nl2\r\n|l3x", u"l1\r\nl2\r\nl3{x}"},
         {"empty lines between", u"z", u"|a\r\n\r\n\r\nz", u"a\r\n\r\n\r\n{z}"},
     };
-    for (const auto& c : cases) {
-        const Marked before = Parse(c.Before);
-        const Marked after = Parse(c.After);
-        ASSERT_EQ(before.Text, after.Text) << c.Situation;
-        MemoryTextPane memo;
-        memo.SetText(before.Text);
-        memo.SetSelStart(before.SelStart);
-        memo.SetSelLength(before.SelLength);
-        const bool found = FindInMemo(memo, Utf16To1251(c.Pattern));
-        EXPECT_EQ(found, after.MatchStart >= 0) << c.Situation;
-        EXPECT_EQ(memo.SelStart(), found ? after.MatchStart : before.SelStart) << c.Situation;
-        EXPECT_EQ(memo.SelLength(), found ? after.MatchLength : before.SelLength) << c.Situation;
-        EXPECT_EQ(memo.FocusCount(), 1) << c.Situation;
-        EXPECT_EQ(memo.Text(), before.Text) << c.Situation;
-    }
+    Check(cases, FindInMemo);
 }
 
 TEST(FindInMemo, RepeatedPressesStepThroughEveryOccurrenceThenStop) {
@@ -99,6 +107,39 @@ TEST(FindInMemo, RepeatedPressesStepThroughEveryOccurrenceThenStop) {
     EXPECT_EQ(starts, (std::vector<std::int64_t>{0, 8, 12}));
     EXPECT_EQ(memo.SelStart(), 12);
     EXPECT_EQ(memo.SelLength(), 3);
+}
+
+TEST(FindInMemoBack, BeforeTheSelectionsStartLineByLine) {
+    const Case cases[] = {
+        {"previous line", u"abc", u"Abc\r\nxx [ABC]", u"{Abc}\r\nxx ABC"},
+        {"same line, before the selection", u"ab", u"xab ab [ab]", u"xab {ab} ab"},
+        {"caret with nothing selected", u"ab", u"ab ab|", u"ab {ab}"},
+        {"ending exactly at the start is found", u"ab", u"xab|c", u"x{ab}c"},
+        {"running into the selection is not", u"abc", u"xab[c]", u"xabc"},
+        {"at offset 0", u"ab", u"ab\r\n\r\n|ab", u"{ab}\r\n\r\nab"},
+        {"at the start, nothing before", u"ab", u"[ab] ab", u"ab ab"},
+        {"last on its line wins", u"a", u"a1a2\r\n|b", u"a1{a}2\r\nb"},
+        {"Cyrillic folding as forward", u"привет", u"ПРИВЕТ |", u"{ПРИВЕТ} "},
+        {"Dje is not folded", u"ђ", u"Ђ|", u"Ђ"},
+        {"empty pattern", u"", u"abc|", u"abc"},
+        {"across a line break", u"bc", u"ab\r\ncd|", u"ab\r\ncd"},
+        {"lone CR is part of its line", u"a\rb", u"xa\rb|", u"x{a\rb}"},
+        {"overlapping, back from the second", u"aa", u"aa[aa]", u"{aa}aa"},
+        {"caret on the empty last line", u"bc", u"abc\r\n|", u"a{bc}\r\n"},
+    };
+    Check(cases, FindInMemoBack);
+}
+
+// Forward to the end, then back to the start: the same occurrences in the other order.
+TEST(FindInMemoBack, RetracesTheForwardSteps) {
+    MemoryTextPane memo;
+    memo.SetText("aa\r\nxx AA aa\r\n\r\na");
+    std::vector<std::int64_t> forward, backward;
+    while (FindInMemo(memo, "aa")) forward.push_back(memo.SelStart());
+    backward.push_back(memo.SelStart());
+    while (FindInMemoBack(memo, "aa")) backward.push_back(memo.SelStart());
+    EXPECT_EQ(forward, (std::vector<std::int64_t>{0, 7, 10}));
+    EXPECT_EQ(backward, (std::vector<std::int64_t>{10, 7, 0}));
 }
 
 }  // namespace
