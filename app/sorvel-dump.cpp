@@ -91,12 +91,8 @@ std::optional<DumpOptions> ParseDumpArgs(int argc, char** argv, std::string& err
 // Opens the file and puts it in the paged view at the chosen position, as the window would:
 // opening, then TXT - HEX into the wanted presentation, then the page bar.
 void ShowRequestedPage(sorvel::Viewer& viewer, const DumpOptions& options) {
-    viewer.State.CurrentFile = options.File;
-    viewer.OpenCurrentFile();
-    viewer.State.LinesPerPage = options.Lines;
-    viewer.State.TextView = !options.Text;  // TXT - HEX inverts it
-    viewer.Button5Click();
-    viewer.ScrollBar1.SetPosition(options.Position);
+    viewer.OpenFile(options.File);
+    viewer.ShowPagedView(options.Text, options.Lines, options.Position);
 }
 
 }  // namespace
@@ -116,7 +112,7 @@ int main(int argc, char** argv) {
     try {
         ShowRequestedPage(viewer, *options);
         if (options->Find) {
-            const std::int64_t start = sorvel::SearchStartOffset(viewer.ScrollBar1.Position());
+            const std::int64_t start = sorvel::SearchStartOffset(bar.Position());
             const std::int64_t found =
                 sorvel::FindInFile(options->File, *options->Find, start, sorvel::Cp1251CaseTables(),
                                    sorvel::FastSearchOptions());

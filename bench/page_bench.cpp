@@ -41,7 +41,7 @@ std::int64_t PeakKiB() {
 void BM_OpenFirstHexPage(benchmark::State& state) {
     const std::string& path = state.range(0) == 0 ? SmallFile : HugeFile;
     Rig rig;
-    rig.View.State.CurrentFile = path;
+    rig.View.SetCurrentFile(path);
     for (auto _ : state) {
         rig.View.OpenCurrentFile();
         benchmark::ClobberMemory();
@@ -55,8 +55,7 @@ void BM_Page(benchmark::State& state) {
     const bool text = state.range(0) != 0;
     const bool atEnd = state.range(1) != 0;
     Rig rig;
-    rig.View.State.CurrentFile = HugeFile;
-    rig.View.OpenCurrentFile();
+    rig.View.OpenFile(HugeFile);
     if (text) rig.View.Button5Click();
     if (atEnd) rig.View.Memo1KeyDown(sorvel::NavKey::End);
     for (auto _ : state) {
@@ -64,7 +63,7 @@ void BM_Page(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetLabel(std::string(text ? "text" : "hex") + " page at " +
-                   std::to_string(rig.View.State.PageOffset));
+                   std::to_string(rig.View.State().PageOffset));
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(rig.Memo.Text().size()));
     state.counters["peak_KiB"] = static_cast<double>(PeakKiB());
 }

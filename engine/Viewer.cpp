@@ -57,37 +57,52 @@ Viewer::Viewer(TextPane& memo, PageBar& bar, WindowSurface& surface, Dialogs& di
 // The bar may outlive the viewer; it must not call back into a viewer that is gone.
 Viewer::~Viewer() { ScrollBar1.OnChange = nullptr; }
 
+void Viewer::ResetView() {
+    state_.CurrentFile.clear();
+    state_.TextView = false;
+    state_.WholeFileView = false;
+}
+
+void Viewer::SetCurrentFile(const std::string& path) { state_.CurrentFile = path; }
+
+void Viewer::OpenFile(const std::string& path) {
+    SetCurrentFile(path);
+    OpenCurrentFile();
+    Memo1.SetFocus();
+}
+
 std::int64_t Viewer::CalcLinesPerPage() const {
     return sorvel::CalcLinesPerPage(Memo1.Height(), Memo1.FontSizePoints());
 }
 
 void Viewer::OpenCurrentFile() {
-    State.TextView = false;
-    State.LinesPerPage = CalcLinesPerPage();
-    if (State.CurrentFile.empty()) return;
-    State.ViewFileSize = GetFileSize64(State.CurrentFile);
+    state_.TextView = false;
+    state_.LinesPerPage = CalcLinesPerPage();
+    if (state_.CurrentFile.empty()) return;
+    state_.ViewFileSize = GetFileSize64(state_.CurrentFile);
     std::string caption(CaptionLead);
-    caption += State.CurrentFile;
+    caption += state_.CurrentFile;
     caption += CaptionSize;
-    caption += std::to_string(State.ViewFileSize);
+    caption += std::to_string(state_.ViewFileSize);
     Surface.SetCaption(caption);
 
-    if (State.ViewFileSize < WholeFileLimit) {
-        State.WholeFileView = true;
+    if (state_.ViewFileSize < WholeFileLimit) {
+        state_.WholeFileView = true;
         ScrollBar1.SetVisible(false);
         Memo1.SetScrollBars(PaneScrollBars::Both);
         Memo1.Clear();
-        State.TextView = true;
-        const ReadOnlyFile file(State.CurrentFile);
+        state_.TextView = true;
+        const ReadOnlyFile file(state_.CurrentFile);
         // A file that shrank since it was measured shows the bytes it still has.
         const std::size_t got =
-            file.ReadAt(0, State.FileBuffer.data(), static_cast<std::size_t>(State.ViewFileSize));
-        std::string text = BytesToViewText(State.FileBuffer.data(), static_cast<std::int64_t>(got));
+            file.ReadAt(0, state_.FileBuffer.data(), static_cast<std::size_t>(state_.ViewFileSize));
+        std::string text =
+            BytesToViewText(state_.FileBuffer.data(), static_cast<std::int64_t>(got));
         if (Surface.Label3Caption() == DosLabel) text = OemToAnsiText(text);
         Memo1.SetText(text);
         return;
     }
-    State.WholeFileView = false;
+    state_.WholeFileView = false;
     SetupPageBar();
     ScrollBar1.SetPosition(0);
     ShowPage();  // also when the position was 0 already
@@ -96,28 +111,29 @@ void Viewer::OpenCurrentFile() {
 void Viewer::SetupPageBar() {
     Memo1.SetScrollBars(PaneScrollBars::None);
     ScrollBar1.SetVisible(true);
-    const PageBarRange range = CalcPageBarRange(State.ViewFileSize, State.LinesPerPage);
+    const PageBarRange range = CalcPageBarRange(state_.ViewFileSize, state_.LinesPerPage);
     ScrollBar1.SetRange(range.Max, range.PageSize, range.LargeChange, range.Enabled);
     // A position dropped to the new Max enabled the bar; a one-page file still ends disabled.
     ScrollBar1.SetEnabled(range.Enabled);
 }
 
 void Viewer::ShowPage() {
-    if (State.CurrentFile.empty()) return;
-    const PageWindow page = CalcPageWindow(ScrollBar1.Position(), ScrollBar1.Max(),
-                                           State.LinesPerPage, State.TextView, State.ViewFileSize);
-    State.PageOffset = page.Offset;
+    if (state_.CurrentFile.empty()) return;
+    const PageWindow page =
+        CalcPageWindow(ScrollBar1.Position(), ScrollBar1.Max(), state_.LinesPerPage,
+                       state_.TextView, state_.ViewFileSize);
+    state_.PageOffset = page.Offset;
     Memo1.Clear();
     if (page.Count <= 0) return;
     std::int64_t got = 0;
     {
-        const ReadOnlyFile file(State.CurrentFile);
-        got = static_cast<std::int64_t>(file.ReadAt(page.Offset, State.FileBuffer.data(),
+        const ReadOnlyFile file(state_.CurrentFile);
+        got = static_cast<std::int64_t>(file.ReadAt(page.Offset, state_.FileBuffer.data(),
                                                     static_cast<std::size_t>(page.Count)));
     }
     // Built from the bytes actually read: a file that shrank gives a shorter page.
-    const std::uint8_t* bytes = State.FileBuffer.data();
-    if (State.TextView) {
+    const std::uint8_t* bytes = state_.FileBuffer.data();
+    if (state_.TextView) {
         Memo1.SetText(BytesToViewText(bytes, got));
         return;
     }
@@ -128,43 +144,52 @@ void Viewer::ShowPage() {
 
 void Viewer::Memo1KeyDown(NavKey key) {
     if (key == NavKey::Escape) Surface.CloseMainWindow();
-    if (State.WholeFileView || Memo1.IsEmpty()) return;
-    MoveBar(ScrollBar1, key, State.LinesPerPage);
+    if (state_.WholeFileView || Memo1.IsEmpty()) return;
+    MoveBar(ScrollBar1, key, state_.LinesPerPage);
 }
 
 void Viewer::WheelStep(bool up) {
-    if (State.WholeFileView) {
+    if (state_.WholeFileView) {
         Memo1.ScrollLines(up ? -1 : 1);
         return;
     }
     // A notch steps the bar as the arrow keys do, also while the pane is empty.
-    MoveBar(ScrollBar1, up ? NavKey::Up : NavKey::Down, State.LinesPerPage);
+    MoveBar(ScrollBar1, up ? NavKey::Up : NavKey::Down, state_.LinesPerPage);
 }
 
-void Viewer::Button5Click() {
+void Viewer::EnterPagedView(bool textView) {
     SetupPageBar();
     Memo1.Clear();
-    State.WholeFileView = false;
-    State.TextView = !State.TextView;
+    state_.WholeFileView = false;
+    state_.TextView = textView;
     Memo1.SetFocus();
     ShowPage();
 }
 
+void Viewer::Button5Click() { EnterPagedView(!state_.TextView); }
+
+// As the window gets there: the file opened, the rows set, TXT - HEX, then the bar moved.
+void Viewer::ShowPagedView(bool textView, std::int64_t linesPerPage, std::int64_t position) {
+    state_.LinesPerPage = linesPerPage;
+    EnterPagedView(textView);
+    ScrollBar1.SetPosition(position);
+}
+
 void Viewer::Button1Click() {
     ScrollBar1.SetMax(1);  // a position above 1 drops to 1 and renders
-    State.PageOffset = 0;
+    state_.PageOffset = 0;
     ScrollBar1.SetVisible(false);
     Memo1.SetFocus();
     OpenCurrentFile();
 }
 
 void Viewer::BitBtn3Click() {
-    if (State.CurrentFile.empty()) return;
+    if (state_.CurrentFile.empty()) return;
     Memo1.SetWordWrap(true);
     Memo1.SetScrollBars(PaneScrollBars::Vertical);
     Memo1.SetFocus();
 }
 
-void Viewer::FormResize() { State.LinesPerPage = CalcLinesPerPage(); }
+void Viewer::FormResize() { state_.LinesPerPage = CalcLinesPerPage(); }
 
 }  // namespace sorvel

@@ -4,6 +4,10 @@
 // Everything runs on one thread; page renderings nest inside commands through the page
 // bar's change event. Errors are FileError, left to the caller's one error handler.
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include "Dialogs.h"
 #include "PageBar.h"
 #include "TextPane.h"
@@ -22,11 +26,23 @@ public:
     Viewer& operator=(const Viewer&) = delete;
     ~Viewer();
 
-    ViewState State;
+    // The view state, as the last command left it; only the engine's commands write it.
+    const ViewState& State() const { return state_; }
+
+    // Start-up's reset: no file on view, whole-file view and text page off.
+    void ResetView();
+    // Makes `path` the file on view without opening it (the caller opens it next).
+    void SetCurrentFile(const std::string& path);
+    // Opens `path` as the file on view and gives the pane the focus: start-up, the chooser,
+    // a dropped file and command-line tools.
+    void OpenFile(const std::string& path);
+    // A command-line tool's page: the paged view as text (or hex) with `linesPerPage` rows,
+    // the page bar at `position`.
+    void ShowPagedView(bool textView, std::int64_t linesPerPage, std::int64_t position);
 
     // Rows per page for the pane's current height and font size.
     std::int64_t CalcLinesPerPage() const;
-    // (Re)opens State.CurrentFile: whole text below WholeFileLimit, else the first hex page.
+    // (Re)opens State().CurrentFile: whole text below WholeFileLimit, else the first hex page.
     void OpenCurrentFile();
     // Switches to the paged view and sets the page bar's range from the file's size.
     void SetupPageBar();
@@ -53,6 +69,13 @@ public:
     // Enter in the search field, whatever the shift state.
     void Edit1Enter();
 
+private:
+    // Into the paged view with the given page kind, rendered at the bar's position.
+    void EnterPagedView(bool textView);
+    void SearchShownText(const std::optional<std::string>& pattern);
+    void SearchFileBytes(const std::optional<std::string>& pattern);
+
+    ViewState state_;
     TextPane& Memo1;
     PageBar& ScrollBar1;
     WindowSurface& Surface;

@@ -42,12 +42,12 @@ bool SizeMatches(SizeCondition condition, std::int64_t viewFileSize) {
 void Viewer::BitBtn1Click() {
     const std::string mode = Surface.Label3Caption();
     for (const CycleStep& step : CycleSteps) {
-        if (step.Before != mode || !SizeMatches(step.Size, State.ViewFileSize)) continue;
+        if (step.Before != mode || !SizeMatches(step.Size, state_.ViewFileSize)) continue;
         // The labels change first, so an error while reading leaves the new mode shown.
         Surface.SetLabel3Caption(step.Label3);
         Surface.SetLabel4Caption(step.Label4);
         if (step.DecodeUtf16) {
-            LoadUnicodeText(State.CurrentFile, State.CurrentFile, Memo1);
+            LoadUnicodeText(state_.CurrentFile, state_.CurrentFile, Memo1);
         } else {
             Memo1.SetFocus();
             OpenCurrentFile();

@@ -28,51 +28,50 @@ void SelectRowAddress(TextPane& memo, std::int64_t rowOffset) {
     }
 }
 
+}  // namespace
+
 // Whole-file view: from the caret, in the pane's text.
-void SearchShownText(Viewer& viewer, const std::optional<std::string>& pattern) {
-    const bool found = pattern && FindInMemo(viewer.Memo1, *pattern);
-    if (!pattern) viewer.Memo1.SetFocus();  // as a search that found nothing
-    if (!found) viewer.Messages.MessageBox(NothingFound, MessageIcon::Information);
+void Viewer::SearchShownText(const std::optional<std::string>& pattern) {
+    const bool found = pattern && FindInMemo(Memo1, *pattern);
+    if (!pattern) Memo1.SetFocus();  // as a search that found nothing
+    if (!found) Messages.MessageBox(NothingFound, MessageIcon::Information);
 }
 
 // Hex pages: from the row after the bar's, in the file's bytes; the found row becomes the
 // page's second row and its address is selected.
-void SearchFileBytes(Viewer& viewer, const std::optional<std::string>& pattern) {
-    const std::int64_t start = SearchStartOffset(viewer.ScrollBar1.Position());
+void Viewer::SearchFileBytes(const std::optional<std::string>& pattern) {
+    const std::int64_t start = SearchStartOffset(ScrollBar1.Position());
     const std::int64_t found =
-        pattern
-            ? FindInFile(viewer.State.CurrentFile, *pattern, start, Cp1251CaseTables(),
-                         FastSearchOptions([&viewer] { viewer.Messages.ProcessPendingEvents(); }))
-            : -1;
+        pattern ? FindInFile(state_.CurrentFile, *pattern, start, Cp1251CaseTables(),
+                             FastSearchOptions([this] { Messages.ProcessPendingEvents(); }))
+                : -1;
     // The scan let every command run: what follows applies to the bar and pane as they are now.
-    viewer.ScrollBar1.SetEnabled(true);
+    ScrollBar1.SetEnabled(true);
     if (found < 0) {
-        if (!viewer.State.CurrentFile.empty())
-            viewer.Messages.MessageBox(NothingFound, MessageIcon::Information);
+        if (!state_.CurrentFile.empty())
+            Messages.MessageBox(NothingFound, MessageIcon::Information);
         return;
     }
     const std::int64_t row = found / PageRowBytes;
-    viewer.ScrollBar1.SetPosition(row);
-    SelectRowAddress(viewer.Memo1, row * PageRowBytes);
-    viewer.Memo1.SetFocus();
+    ScrollBar1.SetPosition(row);
+    SelectRowAddress(Memo1, row * PageRowBytes);
+    Memo1.SetFocus();
 }
-
-}  // namespace
 
 void Viewer::RunSearch() {
     Memo1.SetWordWrap(false);
     const std::optional<std::string> pattern = Surface.SearchText1251();
-    if (State.WholeFileView) {
-        SearchShownText(*this, pattern);
-    } else if (State.TextView) {
+    if (state_.WholeFileView) {
+        SearchShownText(pattern);
+    } else if (state_.TextView) {
         Messages.ShowMessage(PagedTextRefusal);
     } else {
-        SearchFileBytes(*this, pattern);
+        SearchFileBytes(pattern);
     }
 }
 
 void Viewer::Button3Click() {
-    if (!State.CurrentFile.empty()) RunSearch();
+    if (!state_.CurrentFile.empty()) RunSearch();
 }
 
 void Viewer::Edit1Enter() { RunSearch(); }

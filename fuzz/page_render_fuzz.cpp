@@ -117,14 +117,14 @@ struct FileModel {
 };
 
 void CheckPage(const Viewer& view, const MemoryTextPane& memo, const FileModel& file) {
-    const std::int64_t offset = view.State.PageOffset;
-    const std::int64_t rowBytes = view.State.TextView ? 3 * PageRowBytes : PageRowBytes;
+    const std::int64_t offset = view.State().PageOffset;
+    const std::int64_t rowBytes = view.State().TextView ? 3 * PageRowBytes : PageRowBytes;
     const std::int64_t wanted =
-        std::clamp<std::int64_t>(view.State.LinesPerPage, 0, WholeFileLimit);
+        std::clamp<std::int64_t>(view.State().LinesPerPage, 0, WholeFileLimit);
     const std::int64_t count =
-        std::min({wanted * rowBytes, WholeFileLimit, view.State.ViewFileSize - offset});
+        std::min({wanted * rowBytes, WholeFileLimit, view.State().ViewFileSize - offset});
     const std::vector<std::uint8_t> bytes = file.Bytes(offset, std::max<std::int64_t>(count, 0));
-    if (view.State.TextView) {
+    if (view.State().TextView) {
         Require(memo.Text() ==
                 BytesToViewText(bytes.data(), static_cast<std::int64_t>(bytes.size())));
         return;
@@ -151,8 +151,8 @@ struct Step {
     std::int64_t Argument = 0;
 };
 
-void Apply(const Step& step, Viewer& view, MemoryTextPane& memo, MemorySurface& surface,
-           FileModel& file) {
+void Apply(const Step& step, Viewer& view, MemoryTextPane& memo, PageBar& bar,
+           MemorySurface& surface, FileModel& file) {
     const auto choice = static_cast<std::uint64_t>(step.Argument);
     switch (step.What) {
         case Command::Key:
@@ -165,7 +165,7 @@ void Apply(const Step& step, Viewer& view, MemoryTextPane& memo, MemorySurface& 
             view.Button5Click();
             break;
         case Command::Bar:  // dragged or clicked: only a bar on show takes the mouse
-            if (view.ScrollBar1.Visible()) view.ScrollBar1.SetPosition(step.Argument);
+            if (bar.Visible()) bar.SetPosition(step.Argument);
             break;
         case Command::Resize:
             memo.SetHeight(static_cast<int>(choice % 1000));
@@ -196,20 +196,19 @@ void Apply(const Step& step, Viewer& view, MemoryTextPane& memo, MemorySurface& 
 
 // After a step that wrote the pane: the page, or the whole text, it must show now.
 void CheckShown(const Step& step, const Viewer& view, const MemoryTextPane& memo,
-                const FileModel& file) {
-    const PageBar& bar = view.ScrollBar1;
+                const PageBar& bar, const MemorySurface& surface, const FileModel& file) {
     Require(bar.Position() >= 0 && bar.Position() <= bar.Max());
     // UCODE puts the decoded text in the pane, paged view or not, until the next page.
-    const std::string label = view.Surface.Label3Caption();
+    const std::string label = surface.Label3Caption();
     if (step.What == Command::CodePage && label == "UCODE") return;  // decoded: another target
-    if (!view.State.WholeFileView) {
+    if (!view.State().WholeFileView) {
         const std::int64_t position = bar.Position();
-        Require(view.State.PageOffset ==
+        Require(view.State().PageOffset ==
                 (bar.Max() != 1 && position > 1 ? (position - 1) * PageRowBytes : 0));
         CheckPage(view, memo, file);
         return;
     }
-    const std::vector<std::uint8_t> bytes = file.Bytes(0, view.State.ViewFileSize);
+    const std::vector<std::uint8_t> bytes = file.Bytes(0, view.State().ViewFileSize);
     const std::string text = BytesToViewText(bytes.data(), std::ssize(bytes));
     Require(memo.Text() == (label == "DOS" ? OemToAnsiText(text) : text));
 }
@@ -241,18 +240,17 @@ void CheckRendering(FuzzedDataProvider& input) {
     file.Size = file.At + static_cast<std::int64_t>(file.Content.size()) + tail;
     fuzz::FuzzFile::Instance().Write(file.Content, file.At, file.Size);
 
-    view.State.CurrentFile = fuzz::FuzzFile::Instance().Path();
-    view.OpenCurrentFile();
-    Require(view.State.ViewFileSize == file.Size);
-    CheckShown({}, view, memo, file);
+    view.OpenFile(fuzz::FuzzFile::Instance().Path());
+    Require(view.State().ViewFileSize == file.Size);
+    CheckShown({}, view, memo, bar, surface, file);
     for (const Step& step : steps) {
         const int writes = memo.WriteCount();
         try {
-            Apply(step, view, memo, surface, file);
+            Apply(step, view, memo, bar, surface, file);
         } catch (...) {
             std::abort();  // the file is always there: no command may fail
         }
-        if (memo.WriteCount() != writes) CheckShown(step, view, memo, file);
+        if (memo.WriteCount() != writes) CheckShown(step, view, memo, bar, surface, file);
     }
 }
 

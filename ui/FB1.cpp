@@ -107,10 +107,8 @@ void TFB::FileListBox1Click() { SetFileListHint(QString::fromUtf8(FileListBox1->
 
 void TFB::FileListBox1DblClick() {
     const std::string name = FileListBox1->FileName();
-    viewer_.State.CurrentFile =
-        name.empty() ? std::string() : JoinPath(FileListBox1->Directory(), name);
-    viewer_.OpenCurrentFile();  // an error ends the handler here: the chooser stays
-    viewer_.Memo1.SetFocus();
+    // An error ends the handler here: the chooser stays.
+    viewer_.OpenFile(name.empty() ? std::string() : JoinPath(FileListBox1->Directory(), name));
     hide();
     if (parentWidget() != nullptr) parentWidget()->window()->activateWindow();
 }

@@ -44,11 +44,7 @@ bool FileDrop::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FileDrop::Open(const std::string& path) {
-    RunThrough(guard_, [&] {
-        viewer_.State.CurrentFile = path;
-        viewer_.OpenCurrentFile();
-        viewer_.Memo1.SetFocus();
-    });
+    RunThrough(guard_, [&] { viewer_.OpenFile(path); });
 }
 
 }  // namespace sorvel

@@ -154,13 +154,10 @@ bool TForm1::RunCommand(const std::function<void()>& command) {
 }
 
 void TForm1::FormCreate(int argc, char** argv) {
-    ViewState& state = viewer_->State;
-    state.CurrentFile.clear();
-    state.TextView = false;
-    state.WholeFileView = false;
+    viewer_->ResetView();
     if (argc < 2 || argv[1] == nullptr) return;
-    state.CurrentFile = argv[1];
-    RunCommand([this] { viewer_->OpenCurrentFile(); });
+    const std::string path = argv[1];
+    RunCommand([this, &path] { viewer_->OpenFile(path); });
 }
 
 void TForm1::FormResize() {

@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
 
     std::printf("platform %s, 16 MiB file, %lld rows per page\n",
                 qPrintable(QGuiApplication::platformName()),
-                static_cast<long long>(form.Engine().State.LinesPerPage));
+                static_cast<long long>(form.Engine().State().LinesPerPage));
     TimeSteps(form, Qt::Key_PageDown, 50);  // warm-up
     sorvel::bench::PrintFigures("hex page: PgDn to painted",
                                 TimeSteps(form, Qt::Key_PageDown, 2000));

@@ -66,7 +66,7 @@ TEST_F(BadInputChange, DeletedFileFailsEachStepUntilItIsBack) {
         }
         EXPECT_EQ(errors, 1);
         EXPECT_EQ(Rig.Bar.Position(), position) << "the bar keeps its new position";
-        EXPECT_EQ(Rig.View.State.PageOffset, (position - 1) * 16);
+        EXPECT_EQ(Rig.View.State().PageOffset, (position - 1) * 16);
         EXPECT_TRUE(Rig.Memo.IsEmpty()) << "cleared before the failed open";
         ++position;
     }

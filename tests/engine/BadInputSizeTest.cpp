@@ -45,7 +45,7 @@ TEST_F(BadInputSize, MarkersAtTheBoundariesShowOnTheirRows) {
     rig.Open(path);
     for (const Case& c : cases) {
         rig.Bar.SetPosition(c.Marker / 16 + 1);
-        EXPECT_EQ(rig.View.State.PageOffset, c.Marker / 16 * 16);
+        EXPECT_EQ(rig.View.State().PageOffset, c.Marker / 16 * 16);
         EXPECT_EQ(rig.Memo.LineText(0), c.FirstLine);
         rig.View.Button5Click();  // the text page from the same row
         EXPECT_EQ(rig.Memo.Text()[static_cast<std::size_t>(c.Marker % 16)], c.Byte) << c.Marker;
@@ -91,7 +91,7 @@ TEST_F(BadInputSize, LastPageOf4TiBIsReachedByEveryWayToTheEnd) {
         rig.View.Memo1KeyDown(NavKey::Home);
         way.Go();
         EXPECT_EQ(rig.Bar.Position(), barEnd) << way.Name;
-        EXPECT_EQ(rig.View.State.PageOffset, size - 352) << way.Name;
+        EXPECT_EQ(rig.View.State().PageOffset, size - 352) << way.Name;
         EXPECT_EQ(rig.Memo.LineCount(), 22) << way.Name;
         EXPECT_EQ(rig.LastLine(), lastLine) << way.Name;
     }

@@ -52,7 +52,7 @@ TEST_F(CodePageCycleTest, SmallFileThroughAFullTurn) {
         EXPECT_EQ(surface_.Label3, step.Label3) << "press " << press;
         EXPECT_EQ(surface_.Label4, step.Label4) << "press " << press;
         EXPECT_EQ(memo_.Text(), step.Pane) << "press " << press;
-        EXPECT_TRUE(viewer_.State.WholeFileView) << "press " << press;
+        EXPECT_TRUE(viewer_.State().WholeFileView) << "press " << press;
         ++press;
     }
     EXPECT_TRUE(rig_.Dialogs.Messages.empty());
@@ -72,7 +72,7 @@ TEST_F(CodePageCycleTest, LargeFileSkipsUcodeAndShowsRawPages) {
             EXPECT_EQ(surface_.Label3, label3) << size;
             EXPECT_EQ(surface_.Label4, label4) << size;
             EXPECT_EQ(rig_.Bar.Position(), 0) << size;
-            EXPECT_EQ(viewer_.State.PageOffset, 0) << size;
+            EXPECT_EQ(viewer_.State().PageOffset, 0) << size;
             EXPECT_EQ(memo_.Text(), rawPage) << size << " " << label3;
         }
     }

@@ -47,8 +47,8 @@ std::string Selected(const ViewerRig& rig) {
 // Opens the file in hex pages, a small one through the TXT - HEX button.
 void OpenHex(ViewerRig& rig, const std::string& path) {
     rig.Open(path);
-    if (rig.View.State.WholeFileView) rig.View.Button5Click();
-    ASSERT_FALSE(rig.View.State.TextView);
+    if (rig.View.State().WholeFileView) rig.View.Button5Click();
+    ASSERT_FALSE(rig.View.State().TextView);
 }
 
 struct Step {
@@ -200,7 +200,7 @@ TEST(RunSearchTest, TextPagesRefuseTheSearch) {
     ViewerRig rig;
     rig.Open(folder.Write("file", FileWith(64000, {{500, "abc"}})));
     rig.View.Button5Click();
-    ASSERT_TRUE(rig.View.State.TextView);
+    ASSERT_TRUE(rig.View.State().TextView);
     rig.Memo.SetWordWrap(true);
     rig.Surface.SearchText = "abc";
     rig.View.Button3Click();
@@ -242,7 +242,7 @@ TEST(RunSearchTest, CommandsDuringTheScan) {
     rig.View.Button3Click();
     EXPECT_GE(rig.Dialogs.ProcessCount, 9);
     EXPECT_EQ(rig.Bar.Position(), at / 16);
-    EXPECT_EQ(rig.View.State.PageOffset, (at / 16 - 1) * 16);
+    EXPECT_EQ(rig.View.State().PageOffset, (at / 16 - 1) * 16);
     EXPECT_EQ(Selected(rig), "007FFC10");
     EXPECT_EQ(rig.Surface.CloseRequests, 1);
 }

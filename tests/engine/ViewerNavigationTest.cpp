@@ -177,10 +177,10 @@ TEST_F(ViewerNavigation, TxtHexLeadsThroughThePresentations) {
         rig.Open(c.Path);
         for (const Shown& expected : {c.AfterOne, c.AfterTwo}) {
             rig.View.Button5Click();
-            EXPECT_FALSE(rig.View.State.WholeFileView);
+            EXPECT_FALSE(rig.View.State().WholeFileView);
             EXPECT_TRUE(rig.Bar.Visible());
             EXPECT_EQ(rig.Memo.ScrollBars(), PaneScrollBars::None);
-            EXPECT_EQ(rig.View.State.TextView, expected.TextView);
+            EXPECT_EQ(rig.View.State().TextView, expected.TextView);
             std::string shown = "text";
             if (rig.Memo.IsEmpty()) shown = "empty";
             if (rig.Memo.Text().starts_with("00000000: ")) shown = "hex";

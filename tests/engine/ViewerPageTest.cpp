@@ -37,7 +37,7 @@ TEST_F(ViewerPage, LastPageOf64000BytesEndsWithAFullRow) {
     ViewerRig rig;
     rig.Open(Large);
     rig.Bar.SetPosition(3979);
-    EXPECT_EQ(rig.View.State.PageOffset, 0xF8A0);
+    EXPECT_EQ(rig.View.State().PageOffset, 0xF8A0);
     ASSERT_EQ(rig.Memo.LineCount(), 22);
     EXPECT_EQ(rig.AddressOf(0), "0000F8A0");
     EXPECT_EQ(rig.LastLine(),
@@ -93,7 +93,7 @@ TEST_F(ViewerPage, PaneWithoutRowsShowsEmptyPages) {
     ViewerRig rig;
     rig.Memo.SetHeight(30);
     rig.Open(Large);
-    EXPECT_EQ(rig.View.State.LinesPerPage, 0);
+    EXPECT_EQ(rig.View.State().LinesPerPage, 0);
     EXPECT_TRUE(rig.Memo.IsEmpty());
     EXPECT_EQ(rig.Bar.LargeChange(), 1);
     rig.Bar.SetPosition(4002);
@@ -114,7 +114,7 @@ TEST_F(ViewerPage, PagesPast2GiBShowTheirOwnBytes) {
     EXPECT_EQ(rig.Surface.Caption, test::ExpectedCaption(Folder.PathOf("3g"), 3 * GiB));
     EXPECT_EQ(rig.Bar.Max(), 3 * (GiB / 16) - 21);
     rig.Bar.SetPosition(marker / 16 + 1);
-    EXPECT_EQ(rig.View.State.PageOffset, marker);
+    EXPECT_EQ(rig.View.State().PageOffset, marker);
     EXPECT_EQ(rig.Memo.LineText(0),
               "80000010: 50 41 53 54 20 32 20 47|69 42 00 00 00 00 00 00 | "
               "PAST 2 GiB\x10\x10\x10\x10\x10\x10");
@@ -130,7 +130,7 @@ TEST_F(ViewerPage, LastPageOf40GiBEndsAtTheEndWithLongAddresses) {
     EXPECT_EQ(rig.Surface.Caption, test::ExpectedCaption(path, size));
     rig.View.Memo1KeyDown(NavKey::End);
     EXPECT_EQ(rig.Bar.Position(), 40 * (GiB / 16) - 21);
-    EXPECT_EQ(rig.View.State.PageOffset, 40 * GiB - 352);
+    EXPECT_EQ(rig.View.State().PageOffset, 40 * GiB - 352);
     ASSERT_EQ(rig.Memo.LineCount(), 23);
     EXPECT_EQ(rig.Memo.LineText(0).substr(0, 26), "9FFFFFEA0: 46 49 52 53 54 ");
     EXPECT_EQ(rig.Memo.LineText(21).substr(0, 11) + rig.Memo.LineText(21).substr(61),

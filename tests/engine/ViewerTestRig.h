@@ -21,7 +21,7 @@ struct ViewerRig {
     Viewer View{Memo, Bar, Surface, Dialogs};
 
     void Open(const std::string& path) {
-        View.State.CurrentFile = path;
+        View.SetCurrentFile(path);
         View.OpenCurrentFile();
     }
     // The address at the start of a hex line ("" for a line that has none).

@@ -108,8 +108,7 @@ TEST(AboutBox, InfoButtonShowsItModallyAndTheWheelStillPagesTheMainView) {
     WheelFilter hook([&](bool up) { program.Form1.WheelStep(up); });
     qApp->installEventFilter(&hook);
     Viewer& view = program.Form1.Engine();
-    view.State.CurrentFile = tree.Path("diskA/docs/big.bin");
-    program.Form1.RunCommand([&] { view.OpenCurrentFile(); });
+    program.Form1.RunCommand([&] { view.OpenFile(tree.Path("diskA/docs/big.bin")); });
     const std::int64_t position = program.Form1.PageBarModel().Position();
 
     TAboutBox& box = program.Windows.AboutBox;
@@ -120,7 +119,7 @@ TEST(AboutBox, InfoButtonShowsItModallyAndTheWheelStillPagesTheMainView) {
         test::SendWheel(box.Button1, test::NotchDown());
         test::SendWheel(box.Button1, test::NotchDown());
         EXPECT_EQ(program.Form1.PageBarModel().Position(), position + 2);
-        EXPECT_EQ(view.State.PageOffset, (position + 1) * PageRowBytes);
+        EXPECT_EQ(view.State().PageOffset, (position + 1) * PageRowBytes);
         QTest::mouseClick(box.Button1, Qt::LeftButton);
     });
     QTest::mouseClick(program.Form1.Button2, Qt::LeftButton);  // returns when the box is closed

@@ -62,7 +62,7 @@ TEST_F(DropTest, DroppedFileOpensByItsRawPath) {
     for (const Case& c : cases) {
         std::unique_ptr<QMimeData> data(UriList(c.List));
         EXPECT_TRUE(DragAndDrop(pane.viewport(), *data));
-        EXPECT_EQ(parts.View.State.CurrentFile, c.Path);
+        EXPECT_EQ(parts.View.State().CurrentFile, c.Path);
         EXPECT_EQ(parts.Memo.Text(), c.Text);
     }
     EXPECT_EQ(parts.Memo.FocusCount(), 2);
@@ -74,7 +74,7 @@ TEST_F(DropTest, DroppedFileThatCannotBeOpenedShowsTheError) {
     std::unique_ptr<QMimeData> data(
         UriList(QUrl::fromLocalFile(QString::fromStdString(gone)).toEncoded()));
     EXPECT_TRUE(DragAndDrop(&window, *data));
-    EXPECT_EQ(parts.View.State.CurrentFile, gone);
+    EXPECT_EQ(parts.View.State().CurrentFile, gone);
     ASSERT_EQ(parts.Dialogs.Messages.size(), 1u);
     EXPECT_NE(parts.Dialogs.Messages[0].Text.find(gone), std::string::npos);
 }
@@ -86,7 +86,7 @@ TEST_F(DropTest, DropsWithoutALocalFileAreLeftToTheWidgets) {
     web.setUrls({QUrl("https://example.org/a.txt")});
     for (const QMimeData* data : {&text, &web}) {
         DragAndDrop(pane.viewport(), *data);
-        EXPECT_EQ(parts.View.State.CurrentFile, "");
+        EXPECT_EQ(parts.View.State().CurrentFile, "");
     }
     QWidget elsewhere;  // another window of the program: not ours to open from
     elsewhere.setAcceptDrops(true);
@@ -94,7 +94,7 @@ TEST_F(DropTest, DropsWithoutALocalFileAreLeftToTheWidgets) {
         UriList(QUrl::fromLocalFile(QString::fromStdString(tree.Path("diskB/other/note.txt")))
                     .toEncoded()));
     EXPECT_FALSE(DragAndDrop(&elsewhere, *file));
-    EXPECT_EQ(parts.View.State.CurrentFile, "");
+    EXPECT_EQ(parts.View.State().CurrentFile, "");
 }
 
 TEST(FileDropOnMainWindow, OpensTheFileAsIfChosen) {
@@ -104,8 +104,8 @@ TEST(FileDropOnMainWindow, OpensTheFileAsIfChosen) {
     std::unique_ptr<QMimeData> data(
         UriList(QUrl::fromLocalFile(QString::fromStdString(path)).toEncoded()));
     EXPECT_TRUE(DragAndDrop(program.Form1.Memo1->viewport(), *data));
-    EXPECT_EQ(program.Form1.Engine().State.CurrentFile, path);
-    EXPECT_EQ(program.Form1.Engine().Memo1.Text(), "note");
+    EXPECT_EQ(program.Form1.Engine().State().CurrentFile, path);
+    EXPECT_EQ(program.Form1.Memo1->Text(), "note");
     EXPECT_TRUE(program.Form1.windowTitle().contains(QString::fromStdString(path)));
 }
 

@@ -98,12 +98,12 @@ TEST_F(ChooserTest, HintNamesTheSelectedFileByClickOrArrowKey) {
     Click(*fb.FileListBox1, MarkupName);
     EXPECT_EQ(fb.FileListHint(), MarkupName);
     EXPECT_EQ(ShownHint(*fb.FileListBox1, MarkupName), MarkupName.toStdString());
-    EXPECT_EQ(parts.View.State.CurrentFile, "");  // selecting opens nothing
+    EXPECT_EQ(parts.View.State().CurrentFile, "");  // selecting opens nothing
 }
 
 TEST_F(ChooserTest, DoubleClickOpensTheFileHidesAndComesBackAsLeft) {
     DoubleClick(*fb.FileListBox1, "alpha.txt");
-    EXPECT_EQ(parts.View.State.CurrentFile, tree.Path("diskA/docs/alpha.txt"));
+    EXPECT_EQ(parts.View.State().CurrentFile, tree.Path("diskA/docs/alpha.txt"));
     EXPECT_EQ(parts.Memo.Text(), "alpha text");
     EXPECT_NE(parts.Surface.Caption.find(tree.Path("diskA/docs/alpha.txt")), std::string::npos);
     EXPECT_EQ(parts.Memo.FocusCount(), 1);
@@ -117,7 +117,7 @@ TEST_F(ChooserTest, DoubleClickOpensTheFileHidesAndComesBackAsLeft) {
 
 TEST_F(ChooserTest, NameThatIsNotUtf8OpensByItsBytes) {
     DoubleClick(*fb.FileListBox1, BadName);
-    EXPECT_EQ(parts.View.State.CurrentFile, tree.Path("diskA/docs/bad\xFFname.txt"));
+    EXPECT_EQ(parts.View.State().CurrentFile, tree.Path("diskA/docs/bad\xFFname.txt"));
     EXPECT_EQ(parts.Memo.Text(), "raw bytes name");
     EXPECT_TRUE(parts.Dialogs.Messages.empty());
 }
@@ -132,7 +132,7 @@ TEST_F(ChooserTest, DoubleClickWithNoFileSelectedClearsCurrentFileOnly) {
     const std::string caption = parts.Surface.Caption;
 
     QTest::mouseDClick(fb.FileListBox1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
-    EXPECT_EQ(parts.View.State.CurrentFile, "");
+    EXPECT_EQ(parts.View.State().CurrentFile, "");
     EXPECT_EQ(parts.Memo.Text(), "zeta");
     EXPECT_EQ(parts.Memo.WriteCount(), writes);
     EXPECT_EQ(parts.Surface.Caption, caption);
@@ -146,7 +146,7 @@ TEST_F(ChooserTest, FileGoneSinceListedShowsTheErrorAndTheChooserStays) {
     EXPECT_EQ(parts.Dialogs.Messages[0].Icon, MessageIcon::Critical);
     EXPECT_NE(parts.Dialogs.Messages[0].Text.find(tree.Path("diskA/docs/alpha.txt")),
               std::string::npos);
-    EXPECT_EQ(parts.View.State.CurrentFile, tree.Path("diskA/docs/alpha.txt"));
+    EXPECT_EQ(parts.View.State().CurrentFile, tree.Path("diskA/docs/alpha.txt"));
     EXPECT_TRUE(fb.isVisible());
     EXPECT_EQ(parts.Memo.FocusCount(), 0);
 }

@@ -87,7 +87,7 @@ TEST_F(MainWindowTest, ResizingLaysOutAgainWithoutRenderingThePage) {
     form->resize(QSize(717, 800) - frame);  // outer size 717 x 800
     EXPECT_EQ(Pane().geometry(), QRect(8, 40, 672, 725));
     EXPECT_EQ(form->ScrollBar1->geometry(), QRect(680, 40, 16, 725));
-    EXPECT_EQ(Engine().State.LinesPerPage, 42);
+    EXPECT_EQ(Engine().State().LinesPerPage, 42);
     EXPECT_EQ(Pane().Text(), page);
     EXPECT_EQ(form->ScrollBar1->maximum(), LargeMax);  // until the bar is set up again
     Press(Qt::Key_Down);
@@ -96,7 +96,7 @@ TEST_F(MainWindowTest, ResizingLaysOutAgainWithoutRenderingThePage) {
     form->resize(QSize(40, 60) - frame);
     EXPECT_EQ(Pane().geometry(), QRect(8, 40, 0, 0));
     EXPECT_EQ(form->ScrollBar1->geometry(), QRect(8, 40, 16, 0));
-    EXPECT_EQ(Engine().State.LinesPerPage, -1);
+    EXPECT_EQ(Engine().State().LinesPerPage, -1);
 }
 
 TEST_F(MainWindowTest, EscClosesTheWindowFromThePaneOnly) {
@@ -125,17 +125,17 @@ TEST_F(MainWindowTest, TxtHexSwitchesThePresentationAtTheSamePosition) {
     Start({LargeFile()});
     Press(Qt::Key_Down);
     QTest::mouseClick(form->Button5, Qt::LeftButton);
-    EXPECT_TRUE(Engine().State.TextView);
+    EXPECT_TRUE(Engine().State().TextView);
     EXPECT_TRUE(Pane().LineText(0).starts_with("text page begins here"));
     EXPECT_EQ(QApplication::focusWidget(), form->Memo1);
     QTest::mouseClick(form->Button5, Qt::LeftButton);
-    EXPECT_FALSE(Engine().State.TextView);
+    EXPECT_FALSE(Engine().State().TextView);
     EXPECT_EQ(FirstAddress(), "00000000");
     EXPECT_EQ(Bar().Position(), 1);
 
     Start({folder.Write("small.txt", "small text")});
     QTest::mouseClick(form->Button5, Qt::LeftButton);
-    EXPECT_FALSE(Engine().State.WholeFileView);
+    EXPECT_FALSE(Engine().State().WholeFileView);
     EXPECT_TRUE(form->ScrollBar1->isVisible());
     EXPECT_FALSE(form->ScrollBar1->isEnabled());  // the file fits one page
     EXPECT_EQ(Pane().LineText(0).substr(0, 10), "00000000: ");

@@ -26,8 +26,8 @@ TEST_F(MainWindowTest, StartsWithoutAFileInItsInitialState) {
     EXPECT_EQ(form->Label4->text(), "UCODE  DOS");
     EXPECT_TRUE(form->Edit1->text().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), form->Memo1);
-    EXPECT_FALSE(Engine().State.TextView);
-    EXPECT_FALSE(Engine().State.WholeFileView);
+    EXPECT_FALSE(Engine().State().TextView);
+    EXPECT_FALSE(Engine().State().WholeFileView);
     for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_End, Qt::Key_Down, Qt::Key_Home})
         Press(key);
     EXPECT_EQ(Bar().Position(), 0);
@@ -53,7 +53,7 @@ TEST_F(MainWindowTest, ControlsStandWhereTheyWereDesigned) {
         SCOPED_TRACE(c.control->metaObject()->className());
         EXPECT_EQ(c.control->geometry(), c.bounds);
     }
-    EXPECT_EQ(Engine().State.LinesPerPage, 23);
+    EXPECT_EQ(Engine().State().LinesPerPage, 23);
 }
 
 TEST_F(MainWindowTest, CaptionsHintsAndFontsAreTheDesignedOnes) {
@@ -118,8 +118,8 @@ TEST_F(MainWindowTest, OpensTheFirstArgumentWholeWhenSmall) {
         const std::string path = folder.Write(name, std::string("\0\tA\r\nB", 6));
         const std::string ignored = folder.Write("ignored.txt", "second argument");
         Start({path, ignored});
-        EXPECT_EQ(Engine().State.CurrentFile, path);
-        EXPECT_TRUE(Engine().State.WholeFileView);
+        EXPECT_EQ(Engine().State().CurrentFile, path);
+        EXPECT_TRUE(Engine().State().WholeFileView);
         EXPECT_EQ(Pane().Text(),
                   "\x10\x10"
                   "A\r\nB");
@@ -134,7 +134,7 @@ TEST_F(MainWindowTest, OpensTheFirstArgumentWholeWhenSmall) {
 TEST_F(MainWindowTest, OpensALargeFileAtItsFirstHexPage) {
     const std::string path = LargeFile();
     Start({path});
-    EXPECT_FALSE(Engine().State.WholeFileView);
+    EXPECT_FALSE(Engine().State().WholeFileView);
     EXPECT_EQ(Pane().LineCount(), 23);
     EXPECT_EQ(FirstAddress(), "00000000");
     EXPECT_EQ(Pane().LineText(22).substr(0, 8), "00000160");

@@ -110,8 +110,7 @@ std::string RunSession(const std::string& large, const std::string& small) {
     QTest::mouseClick(form.BitBtn3, Qt::LeftButton);
     note("wrap " + std::to_string(form.Memo1->WordWrap()));
 
-    form.Engine().State.CurrentFile = small;
-    form.RunCommand([&form] { form.Engine().OpenCurrentFile(); });
+    form.RunCommand([&form, &small] { form.Engine().OpenFile(small); });
     QTest::mouseClick(form.BitBtn1, Qt::LeftButton);  // from DOS to UCODE: read as UTF-16
     note(form.Label3->text().toStdString() + " " + form.Memo1->Text());
     form.Edit1->setText("text");
@@ -134,8 +133,8 @@ void RunAsSessionProcess(const std::string& request) {
     const bool dropped = ::geteuid() != 0 || DropToNobody();
     const std::string report =
         (dropped ? "" : "still root|") +
-        RunSession(request.substr(first + 1, second - first - 1), request.substr(second + 1)) + "uid " +
-        std::to_string(::geteuid());
+        RunSession(request.substr(first + 1, second - first - 1), request.substr(second + 1)) +
+        "uid " + std::to_string(::geteuid());
     for (std::size_t sent = 0; sent < report.size();) {
         const ssize_t wrote = ::write(reportFd, report.data() + sent, report.size() - sent);
         if (wrote <= 0) break;
