@@ -8,6 +8,7 @@ namespace sorvel {
 
 namespace tables {  // generated into CodePageTables.cpp by scripts/gen_codepages.py
 extern const std::array<std::uint8_t, 256> Oem866To1251;
+extern const std::array<std::uint8_t, 256> Koi8rTo1251;
 extern const std::array<char32_t, 256> Cp1251Unicode;
 extern const std::array<std::pair<char16_t, std::uint8_t>, 127> UnicodeTo1251High;
 extern const std::array<std::uint8_t, 256> Upper1251;
@@ -74,10 +75,73 @@ bool ConvertUtf16(std::u16string_view text, std::string& out, OnMissing onMissin
     return true;
 }
 
+bool IsContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
+
+struct Utf8Lead {
+    std::size_t Length;  // bytes of the sequence
+    char32_t Bits;       // the lead byte's share of the code
+    char32_t Least;      // the smallest code this length may carry (below it: overlong)
+};
+
+// What a lead byte starts; nothing for a continuation byte and for C0, C1 and F5 to FF,
+// which no well-formed sequence begins with.
+std::optional<Utf8Lead> LeadOf(std::uint8_t lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return Utf8Lead{2, lead & 0x1Fu, 0x80};
+    if (lead >= 0xE0 && lead <= 0xEF) return Utf8Lead{3, lead & 0x0Fu, 0x800};
+    if (lead >= 0xF0 && lead <= 0xF4) return Utf8Lead{4, lead & 0x07u, 0x10000};
+    return std::nullopt;
+}
+
+// The character of the well-formed UTF-8 sequence at text[at] and its length, or nothing when
+// the bytes there are no such sequence (a stray continuation byte, a lead byte that is never
+// used, a cut sequence, an overlong form, a surrogate or a code past U+10FFFF).
+std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8At(std::string_view text,
+                                                             std::size_t at) {
+    const auto lead = LeadOf(static_cast<std::uint8_t>(text[at]));
+    if (!lead || text.size() - at < lead->Length) return std::nullopt;
+    char32_t code = lead->Bits;
+    for (std::size_t i = 1; i < lead->Length; ++i) {
+        const auto next = static_cast<std::uint8_t>(text[at + i]);
+        if (!IsContinuation(next)) return std::nullopt;
+        code = (code << 6) | (next & 0x3Fu);
+    }
+    if (code < lead->Least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return std::nullopt;
+    return std::pair{code, lead->Length};
+}
+
 }  // namespace
 
 std::string OemToAnsiText(std::string_view oemText) {
     return MapBytes(oemText, tables::Oem866To1251);
+}
+
+std::string Koi8rToAnsiText(std::string_view koi8rText) {
+    return MapBytes(koi8rText, tables::Koi8rTo1251);
+}
+
+std::string Utf8To1251(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto byte = static_cast<std::uint8_t>(utf8[at]);
+        if (byte < 0x80) {
+            out.push_back(static_cast<char>(byte));
+            ++at;
+            continue;
+        }
+        const auto decoded = DecodeUtf8At(utf8, at);
+        if (!decoded) {
+            // One '?' for this byte; decoding goes on at the next, so every byte of a
+            // malformed sequence shows as one '?' and none is dropped.
+            out.push_back(QuestionMark);
+            ++at;
+            continue;
+        }
+        out.push_back(static_cast<char>(UnicodeTo1251(decoded->first).value_or(QuestionMark)));
+        at += decoded->second;
+    }
+    return out;
 }
 
 char32_t Cp1251ToUnicode(std::uint8_t byte) { return tables::Cp1251Unicode[byte]; }

@@ -1,5 +1,6 @@
 #pragma once
-// Code pages: Windows-1251 (the program's ANSI page) and DOS 866 (its OEM page).
+// Code pages: Windows-1251 (the program's ANSI page), DOS 866 (its OEM page), KOI8-R, and
+// UTF-8 and UTF-16 read into 1251.
 // All conversions between 8-bit pages are byte for byte: the result has the source's length.
 
 #include <cstdint>
@@ -11,6 +12,16 @@ namespace sorvel {
 
 // DOS 866 text to Windows-1251, byte for byte (characters 1251 lacks get a best-fit byte).
 std::string OemToAnsiText(std::string_view oemText);
+
+// KOI8-R text to Windows-1251, byte for byte ('?' for the box drawing and the symbols 1251
+// lacks).
+std::string Koi8rToAnsiText(std::string_view koi8rText);
+
+// UTF-8 to Windows-1251: one byte for each character, '?' for each character 1251 lacks, and
+// one '?' for each byte that is not part of a well-formed sequence (a cut, overlong or
+// surrogate encoding, a stray continuation byte), so nothing is dropped. A byte-order mark
+// is a character like any other here (1251 lacks it).
+std::string Utf8To1251(std::string_view utf8);
 
 // The Unicode character of a Windows-1251 byte (U+FFFD for the one unassigned byte 0x98).
 char32_t Cp1251ToUnicode(std::uint8_t byte);

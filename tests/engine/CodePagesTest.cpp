@@ -78,6 +78,68 @@ TEST(OemToAnsiText, KeepsLengthAndOrder) {
               "+=\xCF\xF0\xE8\xE2\xE5\xF2=+");
 }
 
+TEST(Koi8rToAnsiText, EveryByteHasItsCharacterOrAQuestionMark) {
+    // KOI8-R orders its letters by their Latin sound: small letters from C0, capitals from E0.
+    const std::string small = Utf16To1251(u"юабцдефгхийклмнопярстужвьызшэщчъ");
+    const std::string capital = Utf16To1251(u"ЮАБЦДЕФГХИЙКЛМНОПЯРСТУЖВЬЫЗШЭЩЧЪ");
+    ASSERT_EQ(small.size() + capital.size(), 64u);
+    std::string expected = AllBytes().substr(0, 0x80) + std::string(0x40, '?') + small + capital;
+    // What 1251 has among the box drawing and symbols of 80..BF.
+    const std::pair<int, int> symbols[] = {
+        {0x9A, 0xA0}, {0x9C, 0xB0}, {0x9E, 0xB7},  // no-break space ° ·
+        {0xA3, 0xB8}, {0xB3, 0xA8}, {0xBF, 0xA9},  // ё Ё ©
+    };
+    for (const auto& [koi8r, ansi] : symbols) expected[koi8r] = static_cast<char>(ansi);
+    EXPECT_EQ(Koi8rToAnsiText(AllBytes()), expected);
+    EXPECT_EQ(Koi8rToAnsiText(""), "");
+}
+
+TEST(Utf8To1251, OneByteACharacterAndOneQuestionMarkAMalformedByte) {
+    struct Case {
+        const char* Situation;
+        std::string Utf8;
+        std::string Expected;
+    };
+    const Case cases[] = {
+        {"empty", "", ""},
+        {"ASCII and control bytes stay", std::string("a\tb\r\nc\0\x7F", 9),
+         std::string("a\tb\r\nc\0\x7F", 9)},
+        {"Russian", "Привет Ёё", "\xCF\xF0\xE8\xE2\xE5\xF2 \xA8\xB8"},
+        {"Ukrainian and Belarusian", "ЄєІіЇїҐґЎў", "\xAA\xBA\xB2\xB3\xAF\xBF\xA5\xB4\xA1\xA2"},
+        {"punctuation and signs", "«»—–…№€", "\xAB\xBB\x97\x96\x85\xB9\x88"},
+        {"no-break space, and the C1 control 1251 leaves unassigned", "\xC2\xA0\xC2\x98", "\xA0?"},
+        {"4-byte emoji is one character",
+         "a\xF0\x9F\x98\x80"
+         "b",
+         "a?b"},
+        {"character 1251 lacks", "é中\uFFFD", "???"},
+        {"byte-order mark is a character here",
+         "\xEF\xBB\xBF"
+         "a",
+         "?a"},
+        {"sequence cut at the end", "a\xE2\x82", "a??"},
+        {"4-byte sequence cut at the end", "\xF0\x9F\x98", "???"},
+        {"sequence cut by a letter",
+         "\xE2\x82"
+         "a",
+         "??a"},
+        {"sequence cut by another sequence", "\xE2\x82\xD0\x81", "??\xA8"},
+        {"overlong 2-byte", "\xC0\xAF\xC1\xBF", "????"},
+        {"overlong 3-byte", "\xE0\x80\xAF", "???"},
+        {"overlong 4-byte", "\xF0\x8F\xBF\xBF", "????"},
+        {"surrogate encodings", "\xED\xA0\x80\xED\xBF\xBF", "??????"},
+        {"last code before the surrogates", "\xED\x9F\xBF", "?"},
+        {"last code of Unicode", "\xF4\x8F\xBF\xBF", "?"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80\xF5", "?????"},
+        {"stray continuation bytes",
+         "a\x80"
+         "b\xBF",
+         "a?b?"},
+        {"lead byte alone before ASCII", "\xD0 ", "? "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utf8To1251(c.Utf8), c.Expected) << c.Situation;
+}
+
 TEST(Cp1251ToUnicode, EveryAssignedByteRoundTripsThroughUtf16) {
     EXPECT_EQ(Cp1251ToUnicode(0x98), U'\uFFFD');
     EXPECT_EQ(Cp1251ToUnicode(0xC0), U'А');
