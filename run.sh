@@ -3,6 +3,6 @@
 set -eu
 cd "$(dirname "$0")"
 ./scripts/deps.sh
-cmake -S . -B build -G Ninja -DSORVEL_TESTS=OFF -DSORVEL_BENCH=OFF >/dev/null
+cmake -S . -B build -G Ninja >/dev/null
 cmake --build build
 exec build/app/sorvel "$@"

@@ -56,7 +56,8 @@ public:
         size_ = BenchBytes();
         Random = Make("random", false, std::string(Needle), MarkerOffset());
         // Line breaks around the marker keep its run of spaces exactly 12 long.
-        Spaces = Make("spaces", true, "\n" + std::string(12, ' ') + "\n", MarkerOffset() - 1);
+        Spaces = Make("spaces", true, std::string(1, '\n').append(12, ' ').append(1, '\n'),
+                      MarkerOffset() - 1);
     }
 
     std::int64_t Size() const { return size_; }
