@@ -22,6 +22,7 @@
 #include "FileAccess.h"
 #include "FileSearch.h"
 #include "FileSearchPattern.h"
+#include "FileSearchScan.h"
 
 namespace sorvel {
 namespace {
@@ -119,13 +120,13 @@ void BM_FindInFile(benchmark::State& state, ScanKernel kernel, bool frequent) {
     const std::string& path = frequent ? Files().Spaces : Files().Random;
     const std::string pattern = frequent ? std::string(12, ' ') : "sorvelneedle";
     const CaseTables tables = Cp1251CaseTables();
-    FileSearchOptions options;
-    options.Kernel = kernel;
-    options.ReadBytes = static_cast<std::size_t>(state.range(0));
-    if (state.range(1) == 1) options.SplitFrom = std::numeric_limits<std::int64_t>::max();
+    ScanSettings settings{.Kernel = kernel, .ReadBytes = static_cast<std::size_t>(state.range(0))};
+    if (state.range(1) == 1) settings.SplitFrom = std::numeric_limits<std::int64_t>::max();
     std::int64_t found = -1;
     for (auto _ : state) {
-        found = FindInFile(path, pattern, 16, tables, options);
+        found = SearchFile(path, [&](const ByteReader& read, std::int64_t size) {
+            return FindInSourceWith(read, size, pattern, 16, tables, {}, settings);
+        });
         benchmark::DoNotOptimize(found);
     }
     if (found != Files().MarkerOffset()) state.SkipWithError("the marker was not found");

@@ -1,6 +1,7 @@
 // The AVX2 kernel: compiled for AVX2 by target attribute only, run only when the processor
 // has it (see AvailableScanKernels).
-#if defined(__x86_64__)
+#include "FileSearchCpu.h"
+#if SORVEL_X86_64
 #include <immintrin.h>
 
 #define SORVEL_KERNEL_TARGET __attribute__((target("avx2")))

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FileSearchKernels.h"
 #include "FileSearchPattern.h"
 
 #ifndef SORVEL_KERNEL_TARGET

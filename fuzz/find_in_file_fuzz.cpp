@@ -10,31 +10,15 @@
 #include <string>
 
 #include "FileSearch.h"
+#include "FileSearchScan.h"
 #include "FuzzFile.h"
+#include "SearchReference.h"
 
 namespace sorvel {
 namespace {
 
 void Require(bool condition) {
     if (!condition) std::abort();
-}
-
-std::int64_t FirstMatch(const std::string& data, const std::string& pattern, std::int64_t start,
-                        const CaseTables& tables) {
-    if (pattern.empty()) return -1;
-    const auto n = static_cast<std::int64_t>(pattern.size());
-    for (std::int64_t a = std::max<std::int64_t>(start, 0);
-         a + n <= static_cast<std::int64_t>(data.size()); ++a) {
-        std::int64_t k = 0;
-        while (k < n) {
-            const auto c = static_cast<std::uint8_t>(pattern[k]);
-            const auto byte = static_cast<std::uint8_t>(data[a + k]);
-            if (byte != tables.Upper[c] && byte != tables.Lower[c]) break;
-            ++k;
-        }
-        if (k == n) return a;
-    }
-    return -1;
 }
 
 // The system's forms, or forms the input chooses (any byte for any byte).
@@ -101,16 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::int64_t start =
         std::max<std::int64_t>(-1, static_cast<std::int64_t>(data.size()) - startBack);
 
-    const std::int64_t expected = FirstMatch(data, pattern, start, tables);
+    const std::int64_t expected = FirstMatchByDefinition(data, pattern, start, tables);
     const auto total = static_cast<std::int64_t>(data.size());
     const ByteReader read = MemoryReader(data);
     Require(FindInSourceReference(read, total, pattern, start, tables) == expected);
     for (const ScanKernel kernel : AvailableScanKernels()) {
-        FileSearchOptions options;
-        options.Kernel = kernel;
-        options.ReadBytes = readBytes;
-        if (split) options.SplitFrom = 2;  // two threads, each on half the bytes
-        Require(FindInSource(read, total, pattern, start, tables, options) == expected);
+        ScanSettings settings{.Kernel = kernel, .ReadBytes = readBytes};
+        if (split) settings.SplitFrom = 2;  // split across threads
+        Require(FindInSourceWith(read, total, pattern, start, tables, {}, settings) == expected);
     }
     if (throughFile) {
         const auto& file = fuzz::FuzzFile::Instance();

@@ -10,6 +10,8 @@
 
 #include "FileSearch.h"
 #include "FileSearchPattern.h"
+#include "FileSearchScan.h"
+#include "SearchReference.h"
 
 namespace sorvel {
 namespace {
@@ -17,24 +19,6 @@ namespace {
 using Rng = std::mt19937_64;
 
 std::size_t Below(Rng& rng, std::size_t bound) { return bound == 0 ? 0 : rng() % bound; }
-
-// The contract itself: the smallest offset from the start where every byte is either form.
-std::int64_t FirstMatch(const std::string& data, const std::string& pattern, std::int64_t start,
-                        const CaseTables& tables) {
-    if (pattern.empty()) return -1;
-    const auto size = static_cast<std::int64_t>(data.size());
-    const auto n = static_cast<std::int64_t>(pattern.size());
-    for (std::int64_t a = std::max<std::int64_t>(start, 0); a + n <= size; ++a) {
-        bool all = true;
-        for (std::int64_t k = 0; k < n && all; ++k) {
-            const auto c = static_cast<std::uint8_t>(pattern[k]);
-            const auto byte = static_cast<std::uint8_t>(data[a + k]);
-            all = byte == tables.Upper[c] || byte == tables.Lower[c];
-        }
-        if (all) return a;
-    }
-    return -1;
-}
 
 // Uniform bytes; a tiny alphabet (every byte a candidate); long runs of one byte; zeros.
 std::string RandomContent(Rng& rng, std::size_t size) {
@@ -119,15 +103,13 @@ void CompareOne(const std::string& data, const std::string& pattern, std::int64_
                 const CaseTables& tables, std::size_t reads, int round) {
     const auto size = static_cast<std::int64_t>(data.size());
     const ByteReader read = MemoryReader(data);
-    const std::int64_t expected = FirstMatch(data, pattern, start, tables);
+    const std::int64_t expected = FirstMatchByDefinition(data, pattern, start, tables);
     ASSERT_EQ(FindInSourceReference(read, size, pattern, start, tables), expected)
         << "reference, round " << round;
     for (const ScanKernel kernel : AvailableScanKernels()) {
-        FileSearchOptions options;
-        options.Kernel = kernel;
-        options.ReadBytes = reads;
-        if (round % 2 == 0) options.SplitFrom = 2;  // two threads, each on half the bytes
-        ASSERT_EQ(FindInSource(read, size, pattern, start, tables, options), expected)
+        ScanSettings settings{.Kernel = kernel, .ReadBytes = reads};
+        if (round % 2 == 0) settings.SplitFrom = 2;  // split across threads
+        ASSERT_EQ(FindInSourceWith(read, size, pattern, start, tables, {}, settings), expected)
             << ScanKernelName(kernel) << ", round " << round << ", size " << size
             << ", pattern length " << pattern.size() << ", start " << start << ", reads " << reads;
     }
@@ -182,7 +164,7 @@ TEST(FileSearchDifferentialTest, KernelsIgnoreBytesPastTheEnd) {
         c.Data += c.Pattern.substr(0, j);
         std::string buffer = c.Data + c.Pattern.substr(j);
         while (buffer.size() < c.Data.size() + KernelSlack) buffer += c.Pattern;
-        const std::int64_t expected = FirstMatch(c.Data, c.Pattern, 0, tables1251);
+        const std::int64_t expected = FirstMatchByDefinition(c.Data, c.Pattern, 0, tables1251);
         for (const ScanKernel kernel : AvailableScanKernels()) {
             const auto* bytes = reinterpret_cast<const std::uint8_t*>(buffer.data());
             ASSERT_EQ(FinderFor(kernel)(prepared, bytes, c.Data.size()), expected)

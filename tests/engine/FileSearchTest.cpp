@@ -9,6 +9,8 @@
 
 #include "FileError.h"
 #include "FileSearch.h"
+#include "FileSearchScan.h"
+#include "SearchReference.h"
 #include "TempFolder.h"
 
 namespace sorvel {
@@ -17,23 +19,27 @@ namespace {
 const CaseTables Tables1251 = Cp1251CaseTables();
 constexpr std::int64_t GiB = std::int64_t{1} << 30;
 
-FileSearchOptions WithKernel(ScanKernel kernel) {
-    FileSearchOptions options;
-    options.Kernel = kernel;
-    return options;
+// FindInFile with a chosen kernel, read size and split.
+std::int64_t FindInFileWith(const std::string& path, std::string_view pattern, std::int64_t start,
+                            const CaseTables& tables, const FileSearchOptions& options,
+                            const ScanSettings& settings) {
+    return SearchFile(path, [&](const ByteReader& read, std::int64_t size) {
+        return FindInSourceWith(read, size, pattern, start, tables, options, settings);
+    });
 }
 
 // The reference and every kernel this processor runs must all give `expected`.
 void ExpectEveryScan(const std::string& path, const std::string& pattern, std::int64_t start,
                      std::int64_t expected, const std::string& what) {
     EXPECT_EQ(FindInFileReference(path, pattern, start, Tables1251), expected) << what;
+    EXPECT_EQ(FindInFile(path, pattern, start, Tables1251, FastSearchOptions()), expected) << what;
     for (const ScanKernel kernel : AvailableScanKernels()) {
-        FileSearchOptions options = WithKernel(kernel);
-        EXPECT_EQ(FindInFile(path, pattern, start, Tables1251, options), expected)
+        ScanSettings settings{.Kernel = kernel};
+        EXPECT_EQ(FindInFileWith(path, pattern, start, Tables1251, {}, settings), expected)
             << what << " (" << ScanKernelName(kernel) << ")";
-        options.SplitFrom = 2;
-        EXPECT_EQ(FindInFile(path, pattern, start, Tables1251, options), expected)
-            << what << " (" << ScanKernelName(kernel) << ", in two halves)";
+        settings.SplitFrom = 2;
+        EXPECT_EQ(FindInFileWith(path, pattern, start, Tables1251, {}, settings), expected)
+            << what << " (" << ScanKernelName(kernel) << ", split)";
     }
 }
 
@@ -121,15 +127,15 @@ TEST(FileSearchTest, EventsAfterEvery101BlocksOfBytes) {
     const std::string path = folder.WriteSparse("sparse", size, {});
     for (const ScanKernel kernel : AvailableScanKernels()) {
         int calls = 0;
-        FileSearchOptions options = WithKernel(kernel);
-        options.ProcessEvents = [&calls] { ++calls; };
-        EXPECT_EQ(FindInFile(path, "x", 0, Tables1251, options), -1);
+        ScanSettings settings{.Kernel = kernel};
+        const FileSearchOptions options = FastSearchOptions([&calls] { ++calls; });
+        EXPECT_EQ(FindInFileWith(path, "x", 0, Tables1251, options, settings), -1);
         EXPECT_EQ(calls, size / static_cast<std::int64_t>(SearchEventBytes));
         // The read size changes nothing about how often events run.
         for (const std::size_t readBytes : {8192, 100000}) {
             calls = 0;
-            options.ReadBytes = readBytes;
-            EXPECT_EQ(FindInFile(path, "x", 0, Tables1251, options), -1);
+            settings.ReadBytes = readBytes;
+            EXPECT_EQ(FindInFileWith(path, "x", 0, Tables1251, options, settings), -1);
             EXPECT_EQ(calls, size / static_cast<std::int64_t>(SearchEventBytes)) << readBytes;
         }
     }
@@ -174,10 +180,10 @@ TEST(FileSearchTest, ReadErrorsInFileOrder) {
     const auto size = static_cast<std::int64_t>(data.size());
     const ByteReader failing = FailingPast(data, size - 10);
     for (const std::int64_t splitFrom : {std::int64_t{2}, std::int64_t{1} << 40}) {
-        FileSearchOptions options = FastSearchOptions();
-        options.SplitFrom = splitFrom;
-        EXPECT_EQ(FindInSource(failing, size, "abc", 0, Tables1251, options), 1000);
-        EXPECT_THROW(FindInSource(failing, size, "abc", 2000, Tables1251, options), FileError);
+        const ScanSettings settings{.SplitFrom = splitFrom};
+        EXPECT_EQ(FindInSourceWith(failing, size, "abc", 0, Tables1251, {}, settings), 1000);
+        EXPECT_THROW(FindInSourceWith(failing, size, "abc", 2000, Tables1251, {}, settings),
+                     FileError);
     }
 }
 

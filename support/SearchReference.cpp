@@ -1,10 +1,10 @@
 // The in-file search as plainly as it can be written: every byte tested against two tables,
 // in 8192-byte blocks that overlap by the pattern's length. The kernels must agree with it.
-#include <algorithm>
-#include <vector>
+#include "SearchReference.h"
 
-#include "FileSearch.h"
-#include "FileSearchPattern.h"
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace sorvel {
 namespace {
@@ -22,6 +22,32 @@ bool MatchesAt(const std::vector<std::uint8_t>& block, std::size_t got, std::siz
 }
 
 }  // namespace
+
+ByteReader MemoryReader(const std::string& data) {
+    return [&data](std::int64_t offset, void* buffer, std::size_t count) {
+        const auto at = static_cast<std::size_t>(offset);
+        const std::size_t got = at < data.size() ? std::min(count, data.size() - at) : 0;
+        std::memcpy(buffer, data.data() + at, got);
+        return got;
+    };
+}
+
+std::int64_t FirstMatchByDefinition(std::string_view data, std::string_view pattern,
+                                    std::int64_t start, const CaseTables& tables) {
+    if (pattern.empty()) return -1;
+    const auto size = static_cast<std::int64_t>(data.size());
+    const auto n = static_cast<std::int64_t>(pattern.size());
+    for (std::int64_t a = std::max<std::int64_t>(start, 0); a + n <= size; ++a) {
+        bool all = true;
+        for (std::int64_t k = 0; k < n && all; ++k) {
+            const auto c = static_cast<std::uint8_t>(pattern[k]);
+            const auto byte = static_cast<std::uint8_t>(data[a + k]);
+            all = byte == tables.Upper[c] || byte == tables.Lower[c];
+        }
+        if (all) return a;
+    }
+    return -1;
+}
 
 std::int64_t FindInSourceReference(const ByteReader& read, std::int64_t size,
                                    std::string_view pattern, std::int64_t startOffset,
@@ -63,7 +89,8 @@ std::int64_t FindInSourceReference(const ByteReader& read, std::int64_t size,
 std::int64_t FindInFileReference(const std::string& path, std::string_view pattern,
                                  std::int64_t startOffset, const CaseTables& tables,
                                  const std::function<void()>& processEvents) {
-    return SearchFile(path, pattern, [&](const ByteReader& read, std::int64_t size) {
+    if (pattern.empty()) return -1;
+    return SearchFile(path, [&](const ByteReader& read, std::int64_t size) {
         return FindInSourceReference(read, size, pattern, startOffset, tables, processEvents);
     });
 }
