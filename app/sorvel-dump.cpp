@@ -1,90 +1,222 @@
-// sorvel-dump: one page of a file as the viewer's paged view shows it, on standard output.
-//   sorvel-dump [--lines N] [--position P] [--text] FILE
-// The page is written byte for byte: hex rows each ended by CR LF, or the text page's bytes.
-//   sorvel-dump --find TEXT [--position P] FILE
-// prints instead the offset where the in-file search finds TEXT (its bytes as given, in
-// Windows-1251) from the row after the bar's position P, as the search command would; -1
-// when it is not found.
+// sorvel-dump: one page of a file as the viewer's paged view shows it, on standard output,
+// or the offset where the in-file search finds a text or bytes. `--help` tells the rest.
+// A page goes to a pipe or file byte for byte (Windows-1251, hex rows ended by CR LF); to a
+// terminal as UTF-8 with the pane's stand-ins, so that no control byte in the file reaches it.
 // Errors go to standard error with the message the viewer's error box would show.
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <charconv>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "Dialogs.h"
+#include "DumpText.h"
 #include "FileError.h"
 #include "FileSearch.h"
 #include "MemoryTextPane.h"
 #include "PageBar.h"
 #include "PageRender.h"
+#include "PaneGlyphs.h"
 #include "Viewer.h"
 #include "WindowSurface.h"
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: sorvel-dump [--lines N] [--position P] [--text] FILE\n"
-    "       sorvel-dump --find TEXT [--position P] FILE\n";
+enum class SearchKind { Text, Bytes };
+
+struct SearchRequest {
+    SearchKind Kind = SearchKind::Text;
+    std::optional<std::string> Pattern;  // nothing: a text that no byte sequence matches
+};
+
+// How the page reaches standard output: as a terminal needs it, or byte for byte.
+enum class OutputForm { Auto, Utf8, Raw };
 
 struct DumpOptions {
     std::int64_t Lines = 23;  // the rows of the window's designed pane
     std::int64_t Position = 0;
     bool Text = false;
-    std::optional<std::string> Find;
+    std::optional<SearchRequest> Search;
+    OutputForm Output = OutputForm::Auto;
+    bool Help = false;
     std::string File;
 };
 
-std::optional<std::int64_t> ParseNumber(std::string_view text, std::int64_t low,
-                                        std::int64_t high) {
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
-        return std::nullopt;
-    return value;
+// A whole number from `low` to `high` into `target`, or the refusal naming the option.
+std::string TakeNumber(std::string_view value, std::int64_t low, std::int64_t high,
+                       std::int64_t& target, std::string_view option) {
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error != std::errc() || end != value.data() + value.size() || number < low || number > high)
+        return std::string(option) + " takes a whole number";
+    target = number;
+    return {};
 }
 
-// The command line, or nothing with `error` saying what is wrong with it.
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Bytes written as pairs of hex digits, blanks between the pairs optional ("4D5A 90 00").
+std::optional<std::string> ParseHexBytes(std::string_view text) {
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == ' ' || text[i] == '\t') {
+            ++i;
+            continue;
+        }
+        if (i + 1 == text.size() || HexDigit(text[i]) < 0 || HexDigit(text[i + 1]) < 0)
+            return std::nullopt;
+        bytes += static_cast<char>(HexDigit(text[i]) * 16 + HexDigit(text[i + 1]));
+        i += 2;
+    }
+    if (bytes.empty()) return std::nullopt;
+    return bytes;
+}
+
+// Each byte matches only itself: the case tables of an exact byte search.
+sorvel::CaseTables ExactBytesTables() {
+    sorvel::CaseTables tables;
+    for (int c = 0; c < 256; ++c) tables.Upper[c] = tables.Lower[c] = static_cast<std::uint8_t>(c);
+    return tables;
+}
+
+std::string SetSearch(DumpOptions& options, SearchRequest search) {
+    if (options.Search) return "one search at a time";
+    options.Search = std::move(search);
+    return {};
+}
+
+// One row per option: its name, the value it takes (empty for a flag), its help lines,
+// and what it does with the value (the refusal's text, or empty when the value is taken).
+struct OptionRow {
+    std::string_view Name;
+    std::string_view Value;
+    std::string_view Help;
+    std::string (*Apply)(DumpOptions& options, std::string_view value);
+};
+
+constexpr OptionRow OptionTable[] = {
+    {"--lines", "N", "rows per page (default 23, as the window's pane)",
+     [](DumpOptions& o, std::string_view value) {
+         // Rows per page are a 32-bit figure, as the pane's height gives them.
+         return TakeNumber(value, std::numeric_limits<std::int32_t>::min(),
+                           std::numeric_limits<std::int32_t>::max(), o.Lines, "--lines");
+     }},
+    {"--position", "P", "the page bar's position (default 0)",
+     [](DumpOptions& o, std::string_view value) {
+         return TakeNumber(value, std::numeric_limits<std::int64_t>::min(),
+                           std::numeric_limits<std::int64_t>::max(), o.Position, "--position");
+     }},
+    {"--text", "", "a text page instead of hex rows",
+     [](DumpOptions& o, std::string_view) -> std::string {
+         o.Text = true;
+         return {};
+     }},
+    {"--find", "TEXT",
+     "print where the window's search finds TEXT (typed in the\n"
+     "locale's encoding) from the row after position P, or -1",
+     [](DumpOptions& o, std::string_view value) {
+         return SetSearch(o, {SearchKind::Text, sorvel::ArgumentTo1251(value)});
+     }},
+    {"--find-bytes", "HEX", "the same for exact bytes in hex, such as \"4D 5A 90 00\"",
+     [](DumpOptions& o, std::string_view value) -> std::string {
+         std::optional<std::string> bytes = ParseHexBytes(value);
+         if (!bytes) return "--find-bytes takes bytes as pairs of hex digits, such as 4D5A9000";
+         return SetSearch(o, {SearchKind::Bytes, std::move(bytes)});
+     }},
+    {"--utf8", "",
+     "write the page as UTF-8, control bytes shown as the window\n"
+     "shows them (the default when standard output is a terminal)",
+     [](DumpOptions& o, std::string_view) -> std::string {
+         o.Output = OutputForm::Utf8;
+         return {};
+     }},
+    {"--raw", "", "the page's Windows-1251 bytes unchanged, even to a terminal",
+     [](DumpOptions& o, std::string_view) -> std::string {
+         o.Output = OutputForm::Raw;
+         return {};
+     }},
+    {"--help", "", "show this help and exit",
+     [](DumpOptions& o, std::string_view) -> std::string {
+         o.Help = true;
+         return {};
+     }},
+};
+
+// The usage, built from the option table.
+std::string Usage() {
+    constexpr std::size_t HelpColumn = 20;
+    std::string usage =
+        "usage: sorvel-dump [OPTION]... FILE\n"
+        "Writes one page of FILE as the viewer's paged view shows it, or with --find or\n"
+        "--find-bytes the offset where the search finds it.\n\n";
+    for (const OptionRow& row : OptionTable) {
+        // Appended piece by piece: GCC 12 at -O3 takes "literal" + string for an overlap.
+        std::string head = "  ";
+        head += row.Name;
+        if (!row.Value.empty()) (head += ' ') += row.Value;
+        head.resize(std::max(HelpColumn, head.size() + 2), ' ');
+        std::string_view help = row.Help;
+        for (std::size_t end; (end = help.find('\n')) != std::string_view::npos;) {
+            ((usage += head) += help.substr(0, end)) += '\n';
+            head.assign(HelpColumn, ' ');
+            help.remove_prefix(end + 1);
+        }
+        ((usage += head) += help) += '\n';
+    }
+    usage +=
+        "\nErrors go to standard error: exit 1 for a file that cannot be read, 2 for a\n"
+        "command line that cannot be followed.\n";
+    return usage;
+}
+
+const OptionRow* FindOption(std::string_view name) {
+    for (const OptionRow& row : OptionTable)
+        if (row.Name == name) return &row;
+    return nullptr;
+}
+
+// The command line, or nothing with `error` saying what is wrong with it. Options begin
+// with "--"; after a lone "--" every argument is the FILE.
 std::optional<DumpOptions> ParseDumpArgs(int argc, char** argv, std::string& error) {
     DumpOptions options;
     bool haveFile = false;
-    for (int i = 1; i < argc; ++i) {
+    bool optionsEnded = false;
+    for (int i = 1; i < argc && error.empty(); ++i) {
         const std::string_view arg = argv[i];
-        const bool takesValue = arg == "--lines" || arg == "--position" || arg == "--find";
-        if (takesValue && i + 1 == argc) {
-            error = std::string(arg) + " needs a value";
-            return std::nullopt;
-        }
-        if (arg == "--text") {
-            options.Text = true;
-        } else if (arg == "--find") {
-            options.Find = argv[++i];
-        } else if (arg == "--lines") {
-            // Rows per page are a 32-bit figure, as the pane's height gives them.
-            const auto lines = ParseNumber(argv[++i], std::numeric_limits<std::int32_t>::min(),
-                                           std::numeric_limits<std::int32_t>::max());
-            if (!lines) error = "--lines takes a whole number";
-            options.Lines = lines.value_or(0);
-        } else if (arg == "--position") {
-            const auto position = ParseNumber(argv[++i], std::numeric_limits<std::int64_t>::min(),
-                                              std::numeric_limits<std::int64_t>::max());
-            if (!position) error = "--position takes a whole number";
-            options.Position = position.value_or(0);
-        } else if (arg.starts_with("--") || haveFile) {
-            error = haveFile ? "one FILE only" : "unknown option " + std::string(arg);
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg.starts_with("--")) {
+            const OptionRow* row = FindOption(arg);
+            if (!row) {
+                error = "unknown option " + std::string(arg);
+            } else if (!row->Value.empty() && i + 1 == argc) {
+                error = std::string(arg) + " needs a value";
+            } else {
+                error = row->Apply(options, row->Value.empty() ? "" : argv[++i]);
+                if (options.Help) return options;
+            }
+        } else if (haveFile) {
+            error = "one FILE only";
         } else {
             options.File = arg;
             haveFile = true;
         }
-        if (!error.empty()) return std::nullopt;
     }
-    if (!haveFile || options.File.empty()) {
-        error = "no FILE given";
-        return std::nullopt;
-    }
+    if (error.empty() && (!haveFile || options.File.empty())) error = "no FILE given";
+    if (!error.empty()) return std::nullopt;
     return options;
 }
 
@@ -95,15 +227,40 @@ void ShowRequestedPage(sorvel::Viewer& viewer, const DumpOptions& options) {
     viewer.ShowPagedView(options.Text, options.Lines, options.Position);
 }
 
+// The search from the row after the bar's position, as the search command starts it.
+std::int64_t RunSearch(const sorvel::PageBar& bar, const DumpOptions& options) {
+    const SearchRequest& search = *options.Search;
+    if (!search.Pattern) return -1;
+    const std::int64_t start = sorvel::SearchStartOffset(bar.Position());
+    const sorvel::CaseTables tables =
+        search.Kind == SearchKind::Bytes ? ExactBytesTables() : sorvel::Cp1251CaseTables();
+    return sorvel::FindInFile(options.File, *search.Pattern, start, tables,
+                              sorvel::FastSearchOptions());
+}
+
+bool WriteAll(std::FILE* stream, std::string_view text) {
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
+           std::fflush(stream) == 0;
+}
+
+// A message on standard error; what it quotes of the command line or a file name cannot
+// drive a terminal there.
+void ReportError(const std::string& message) {
+    WriteAll(stderr, isatty(STDERR_FILENO) ? sorvel::TerminalSafe(message) : message);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setlocale(LC_CTYPE, "");
     std::string error;
     const std::optional<DumpOptions> options = ParseDumpArgs(argc, argv, error);
     if (!options) {
-        std::fprintf(stderr, "sorvel-dump: %s\n%s", error.c_str(), Usage);
+        ReportError("sorvel-dump: " + error + "\n" + Usage());
         return 2;
     }
+    if (options->Help) return WriteAll(stdout, Usage()) ? 0 : 1;
+
     sorvel::MemoryTextPane pane;
     sorvel::PageBar bar;
     sorvel::MemorySurface surface;
@@ -111,19 +268,13 @@ int main(int argc, char** argv) {
     sorvel::Viewer viewer(pane, bar, surface, dialogs);
     try {
         ShowRequestedPage(viewer, *options);
-        if (options->Find) {
-            const std::int64_t start = sorvel::SearchStartOffset(bar.Position());
-            const std::int64_t found =
-                sorvel::FindInFile(options->File, *options->Find, start, sorvel::Cp1251CaseTables(),
-                                   sorvel::FastSearchOptions());
-            std::printf("%lld\n", static_cast<long long>(found));
-            return std::fflush(stdout) == 0 ? 0 : 1;
-        }
+        if (options->Search)
+            return WriteAll(stdout, std::to_string(RunSearch(bar, *options)) + "\n") ? 0 : 1;
     } catch (const sorvel::FileError& fileError) {
-        std::fprintf(stderr, "%s\n", fileError.what());
+        ReportError(std::string(fileError.what()) + "\n");
         return 1;
     }
-    const std::string text = pane.Text();
-    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    return written && std::fflush(stdout) == 0 ? 0 : 1;
+    const bool utf8 = options->Output == OutputForm::Utf8 ||
+                      (options->Output == OutputForm::Auto && isatty(STDOUT_FILENO));
+    return WriteAll(stdout, utf8 ? sorvel::PaneTextUtf8(pane.Text()) : pane.Text()) ? 0 : 1;
 }

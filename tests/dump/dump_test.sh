@@ -1,11 +1,8 @@
 #!/bin/sh
 # sorvel-dump as a whole process: the last hex page of a 501-byte file, a text page,
-# and a missing file reported on standard error with a non-zero exit.
-set -eu
-dump=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# a missing file reported on standard error with a non-zero exit, and the options.
+# shellcheck source=tests/dump/common.sh
+. "$(dirname "$0")/common.sh"
 
 { head -c 496 /dev/zero | tr '\0' 'x'; printf 'Hello'; } > "$dir/501.bin"
 "$dump" --lines 23 --position 99 "$dir/501.bin" > "$dir/out"
@@ -20,4 +17,60 @@ printf 'ab\020c\r\nd' | cmp -s - "$dir/text" || fail "text page bytes"
 
 if "$dump" "$dir/missing" > /dev/null 2> "$dir/err"; then fail "missing file gave exit 0"; fi
 grep -q "$dir/missing" "$dir/err" || fail "error names the file: $(cat "$dir/err")"
+
+# A row of digits (the search starts at the row after the bar's), then in Windows-1251
+# "Пр ёжик ж? €" at 16, an OSC title sequence at 28, a screen clear and the byte 0x9B.
+f=$dir/mixed.bin
+{ printf '0123456789abcdef\317\360 \270\346\350\352 \346? \210'
+  printf '\033]0;pwned\007\033[2J\233\r\n'; } > "$f"
+cp1251_yozhik=$(printf '\270\346\350\352')
+
+# check EXIT STDOUT STDERR ARG...: the exit status, and glob patterns that the whole of
+# standard output and of standard error must match ("" for nothing at all).
+check() {
+    want_rc=$1 want_out=$2 want_err=$3
+    shift 3
+    rc=0
+    "$dump" "$@" > "$dir/out" 2> "$dir/err" || rc=$?
+    [ "$rc" = "$want_rc" ] || fail "$*: exit $rc, wanted $want_rc ($(cat "$dir/err"))"
+    # shellcheck disable=SC2254
+    case $(cat "$dir/out") in $want_out) ;; *) fail "$*: printed '$(cat "$dir/out")'" ;; esac
+    # shellcheck disable=SC2254
+    case $(cat "$dir/err") in $want_err) ;; *) fail "$*: said '$(cat "$dir/err")'" ;; esac
+}
+usage='usage: sorvel-dump *--find-bytes HEX*--utf8*--raw*--help*'
+check 0 19 "" --find ёжик "$f"                    # typed in UTF-8, found in 1251
+check 0 19 "" --find ЁЖИК "$f"                    # converted, then case-folded
+check 0 19 "" --find "$cp1251_yozhik" "$f"        # 1251 bytes, not UTF-8: taken as they are
+check 0 27 "" --find € "$f"                       # 1251 has it at 0x88
+check 0 -1 "" --find "ж😀" "$f"                   # 1251 lacks it: no match, not "ж?"
+check 0 -1 "" --position 1 --find ёжик "$f"       # from the row after position 1
+check 0 16 "" --find пр "$f"
+check 0 -1 "" --find-bytes "EF F0" "$f"           # exact: "пр" is not "Пр"
+check 0 16 "" --find-bytes "CF F0" "$f"
+check 0 28 "" --find-bytes 1b5D30 "$f"
+check 0 42 "" --find-bytes "  9B 0d  0A" "$f"
+check 0 -1 "" --find-bytes 0A0D "$f"
+check 2 "" "*--find-bytes takes*$usage" --find-bytes "1B 5" "$f"
+check 2 "" "*--find-bytes takes*$usage" --find-bytes "1G" "$f"
+check 2 "" "*--find-bytes takes*$usage" --find-bytes "" "$f"
+check 2 "" "*one search at a time*" --find x --find-bytes 41 "$f"
+check 0 "$usage" "" --help
+check 0 "$usage" "" --text --help --bogus
+check 2 "" "sorvel-dump: unknown option --bogus?$usage" --bogus "$f"
+check 2 "" "sorvel-dump: unknown option --Text*" --Text "$f"
+check 2 "" "*--lines needs a value*" "$f" --lines
+check 2 "" "*no FILE given*" --text
+check 2 "" "*one FILE only*" "$f" "$f"
+(cd "$dir" && printf 'named --text' > ./--text && "$dump" --text -- --text) > "$dir/out"
+[ "$(cat "$dir/out")" = "named --text" ] || fail "after --, an argument is the FILE"
+
+# Pages go to a pipe byte for byte, by default and with --raw; --utf8 shows the window's
+# characters, the control bytes as its stand-ins, CR LF kept as the line end.
+"$dump" --text "$f" | cmp -s - "$f" || fail "text page to a pipe is not the file's bytes"
+"$dump" --text --utf8 --raw "$f" | cmp -s - "$f" || fail "--raw after --utf8"
+printf '0123456789abcdefПр ёжик ж? €←]0;pwned●←[2J›\r\n' > "$dir/want"
+"$dump" --text --utf8 "$f" | cmp -s - "$dir/want" || fail "--utf8 text: $("$dump" --text --utf8 "$f")"
+printf '00000020: 70 77 6E 65 64 07 1B 5B|32 4A 9B 0D 0A          | pwned●←[2J›►↡\r\n' > "$dir/want"
+"$dump" --utf8 "$f" | tail -n 1 | cmp -s - "$dir/want" || fail "--utf8 hex row: $("$dump" --utf8 "$f" | tail -n 1)"
 echo ok
