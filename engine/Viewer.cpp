@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "CodePages.h"
+#include "CodePageModes.h"
 #include "FileAccess.h"
 #include "PageRender.h"
 
@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::string_view CaptionLead = " Просмотр файла - ";
 constexpr std::string_view CaptionSize = " - Размер : ";
-constexpr std::string_view DosLabel = "DOS";
 
 // The position a navigation key moves the bar to, or nothing when the key leaves it.
 std::optional<std::int64_t> NavTarget(NavKey key, std::int64_t position, std::int64_t barMax,
@@ -96,10 +95,8 @@ void Viewer::OpenCurrentFile() {
         // A file that shrank since it was measured shows the bytes it still has.
         const std::size_t got =
             file.ReadAt(0, state_.FileBuffer.data(), static_cast<std::size_t>(state_.ViewFileSize));
-        std::string text =
-            BytesToViewText(state_.FileBuffer.data(), static_cast<std::int64_t>(got));
-        if (Surface.Label3Caption() == DosLabel) text = OemToAnsiText(text);
-        Memo1.SetText(text);
+        Memo1.SetText(WholeFileText(ActiveCodePage(), state_.FileBuffer.data(),
+                                    static_cast<std::int64_t>(got)));
         return;
     }
     state_.WholeFileView = false;
@@ -134,7 +131,7 @@ void Viewer::ShowPage() {
     // Built from the bytes actually read: a file that shrank gives a shorter page.
     const std::uint8_t* bytes = state_.FileBuffer.data();
     if (state_.TextView) {
-        Memo1.SetText(BytesToViewText(bytes, got));
+        Memo1.SetText(TextPageText(ActiveCodePage(), bytes, got, page.Offset));
         return;
     }
     for (std::int64_t row = 0; row < got; row += PageRowBytes)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "CodePageModes.h"
 #include "Dialogs.h"
 #include "PageBar.h"
 #include "TextPane.h"
@@ -60,8 +61,16 @@ public:
     void BitBtn3Click();
     // The window's size changed: rows per page follow the pane's new height.
     void FormResize();
-    // The code page cycle WIN -> DOS -> UCODE -> WIN.
+    // The code page cycle WIN -> DOS -> UCODE -> WIN (from UTF-8 or KOI8-R: to WIN).
     void BitBtn1Click();
+    // The mode Label3 shows.
+    CodePageMode ActiveCodePage() const;
+    // Whether the code page menu offers a mode: UCODE only while the file on view is small.
+    bool CanChooseCodePage(CodePageMode mode) const;
+    // The code page menu: does what the cycle's step into that mode does; UTF-8 and KOI8-R
+    // set their labels, give the pane the focus and re-open the file. A mode that cannot be
+    // chosen is refused without a change.
+    void ChooseCodePage(CodePageMode mode);
     // The search command: in the shown text, refused in text pages, in the file's bytes.
     void RunSearch();
     // The search button: runs the search only with a file on view.
@@ -72,6 +81,8 @@ public:
 private:
     // Into the paged view with the given page kind, rendered at the bar's position.
     void EnterPagedView(bool textView);
+    // Labels, then decoding or re-opening, as a step of the cycle into `mode` does.
+    void StepIntoCodePage(CodePageMode mode);
     void SearchShownText(const std::optional<std::string>& pattern);
     void SearchFileBytes(const std::optional<std::string>& pattern);
 

@@ -1,4 +1,5 @@
-// The code page button: WIN -> DOS -> UCODE -> WIN; a large file skips UCODE.
+// The code page button: WIN -> DOS -> UCODE -> WIN; a large file skips UCODE, and UTF-8 and
+// KOI8-R (chosen from the menu) go back to WIN. The menu steps straight into any mode.
 #include <string_view>
 
 #include "Utf16Text.h"
@@ -8,21 +9,35 @@ namespace sorvel {
 
 namespace {
 
+// What stepping into a mode does: the two labels, then decoding or re-opening the file.
+struct ModeEntry {
+    CodePageMode Mode;
+    std::string_view Label4;
+    bool DecodeUtf16;  // UCODE is rendered here; every other mode by reopening the file
+};
+
+constexpr ModeEntry ModeEntries[] = {
+    {CodePageMode::Win, "UCODE DOS", false}, {CodePageMode::Dos, "WIN UCODE", false},
+    {CodePageMode::Ucode, "DOS WIN", true},  {CodePageMode::Utf8, "WIN DOS", false},
+    {CodePageMode::Koi8r, "WIN DOS", false},
+};
+
 enum class SizeCondition { Any, Small, Large };
 
 struct CycleStep {
     std::string_view Before;  // Label3 before the press
     SizeCondition Size;
-    std::string_view Label3, Label4;
-    bool DecodeUtf16;  // UCODE is rendered here; WIN and DOS by reopening the file
+    CodePageMode Into;
 };
 
 // The first row that matches is taken.
 constexpr CycleStep CycleSteps[] = {
-    {"WIN", SizeCondition::Any, "DOS", "WIN UCODE", false},
-    {"DOS", SizeCondition::Small, "UCODE", "DOS WIN", true},
-    {"DOS", SizeCondition::Large, "WIN", "UCODE DOS", false},
-    {"UCODE", SizeCondition::Any, "WIN", "UCODE DOS", false},
+    {"WIN", SizeCondition::Any, CodePageMode::Dos},
+    {"DOS", SizeCondition::Small, CodePageMode::Ucode},
+    {"DOS", SizeCondition::Large, CodePageMode::Win},
+    {"UCODE", SizeCondition::Any, CodePageMode::Win},
+    {"UTF-8", SizeCondition::Any, CodePageMode::Win},
+    {"KOI8-R", SizeCondition::Any, CodePageMode::Win},
 };
 
 bool SizeMatches(SizeCondition condition, std::int64_t viewFileSize) {
@@ -37,21 +52,42 @@ bool SizeMatches(SizeCondition condition, std::int64_t viewFileSize) {
     return true;
 }
 
+const ModeEntry& EntryOf(CodePageMode mode) {
+    for (const ModeEntry& entry : ModeEntries)
+        if (entry.Mode == mode) return entry;
+    return ModeEntries[0];
+}
+
 }  // namespace
+
+CodePageMode Viewer::ActiveCodePage() const { return ActiveMode(Surface.Label3Caption()); }
+
+bool Viewer::CanChooseCodePage(CodePageMode mode) const {
+    return mode != CodePageMode::Ucode || SizeMatches(SizeCondition::Small, state_.ViewFileSize);
+}
+
+void Viewer::ChooseCodePage(CodePageMode mode) {
+    if (CanChooseCodePage(mode)) StepIntoCodePage(mode);
+}
+
+void Viewer::StepIntoCodePage(CodePageMode mode) {
+    const ModeEntry& entry = EntryOf(mode);
+    // The labels change first, so an error while reading leaves the new mode shown.
+    Surface.SetLabel3Caption(ModeCaption(mode));
+    Surface.SetLabel4Caption(entry.Label4);
+    if (entry.DecodeUtf16) {
+        LoadUnicodeText(state_.CurrentFile, state_.CurrentFile, Memo1);
+    } else {
+        Memo1.SetFocus();
+        OpenCurrentFile();
+    }
+}
 
 void Viewer::BitBtn1Click() {
     const std::string mode = Surface.Label3Caption();
     for (const CycleStep& step : CycleSteps) {
         if (step.Before != mode || !SizeMatches(step.Size, state_.ViewFileSize)) continue;
-        // The labels change first, so an error while reading leaves the new mode shown.
-        Surface.SetLabel3Caption(step.Label3);
-        Surface.SetLabel4Caption(step.Label4);
-        if (step.DecodeUtf16) {
-            LoadUnicodeText(state_.CurrentFile, state_.CurrentFile, Memo1);
-        } else {
-            Memo1.SetFocus();
-            OpenCurrentFile();
-        }
+        StepIntoCodePage(step.Into);
         return;
     }
 }

@@ -13,7 +13,8 @@ public:
     virtual ~WindowSurface() = default;
     // The window's caption; UTF-8 text, except that a path in it is passed as raw bytes.
     virtual void SetCaption(std::string_view caption) = 0;
-    // Label3 holds the active code page ("WIN", "DOS" or "UCODE") and nothing else does.
+    // Label3 holds the active code page ("WIN", "DOS", "UCODE", "UTF-8" or "KOI8-R") and
+    // nothing else does.
     virtual std::string Label3Caption() const = 0;
     virtual void SetLabel3Caption(std::string_view caption) = 0;
     virtual void SetLabel4Caption(std::string_view caption) = 0;
