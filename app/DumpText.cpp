@@ -56,7 +56,7 @@ std::optional<std::string> ArgumentTo1251(std::string_view argument) {
 std::string TerminalSafe(std::string_view text) {
     std::string out;
     ForEachLocaleChar(text, [&out](std::optional<char32_t> c, std::string_view bytes) {
-        if (c && !std::iswcntrl(static_cast<std::wint_t>(*c))) {
+        if (c && (*c == '\n' || !std::iswcntrl(static_cast<std::wint_t>(*c)))) {
             out += bytes;
             return;
         }

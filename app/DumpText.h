@@ -15,8 +15,9 @@ namespace sorvel {
 // non-ASCII byte in the C locale) is taken as the Windows-1251 bytes it is.
 std::optional<std::string> ArgumentTo1251(std::string_view argument);
 
-// The text with every control character and every byte that is not valid in the locale's
-// encoding written as \xNN, so that a file name in a message cannot drive the terminal.
+// The text with every control character but the line end LF, and every byte that is not
+// valid in the locale's encoding, written as \xNN, so that a file name or an argument in a
+// message cannot drive the terminal.
 std::string TerminalSafe(std::string_view text);
 
 }  // namespace sorvel

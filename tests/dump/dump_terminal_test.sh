@@ -42,11 +42,17 @@ for mode in hex text; do
     grep -q '›\[31m' "$dir/tty" || fail "$mode page: 0x9B is not shown as ›"
 done
 
-# The name of a missing file is quoted in the error: its controls are written as \xNN.
-on_tty "$dir/$(printf 'a\033]0;pwned\007\233b')"
-found=$(controls)
-[ -z "$found" ] || fail "error message wrote control characters to the terminal: $found"
-grep -qF 'a\x1B]0;pwned\x07\x9Bb' "$dir/tty" || fail "error message: $(cat "$dir/tty")"
+# Errors quote a missing file's name or an unknown option: their controls are written as
+# \xNN, the message's own lines still end its lines.
+hostile=$(printf 'a\033]0;pwned\007\233b')
+for args in "$dir/$hostile" "--$hostile"; do
+    on_tty "$args"
+    found=$(controls)
+    [ -z "$found" ] || fail "error for $args wrote control characters to the terminal: $found"
+    grep -qF 'a\x1B]0;pwned\x07\x9Bb' "$dir/tty" || fail "error message: $(cat "$dir/tty")"
+    ! grep -qF '\x0A' "$dir/tty" || fail "error message lost its line ends: $(cat "$dir/tty")"
+done
+grep -q '^usage: sorvel-dump' "$dir/tty" || fail "no usage after the unknown option: $(cat "$dir/tty")"
 
 # --raw is obeyed: the very bytes reach the terminal (and this test can see them).
 on_tty --raw --text "$f"
