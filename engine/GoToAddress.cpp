@@ -61,7 +61,8 @@ std::optional<std::int64_t> Share(std::string_view percent, std::int64_t size) {
     // size * parts / (100 * scale), exact in 128 bits.
     const __int128 parts = static_cast<__int128>(*wholeValue) * scale + *fractionValue;
     if (parts > static_cast<__int128>(100) * scale) return NoLimit;
-    return static_cast<std::int64_t>(static_cast<__int128>(size) * parts / (100 * scale));
+    return static_cast<std::int64_t>(static_cast<__int128>(size) * parts /
+                                     (static_cast<__int128>(100) * scale));
 }
 
 GoToTarget Refused(std::string reason) { return {0, std::move(reason)}; }
