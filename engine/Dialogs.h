@@ -1,7 +1,9 @@
 #pragma once
 // Messages to the user and the event loop, as the engine needs them. Texts are UTF-8.
 
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +11,15 @@
 namespace sorvel {
 
 enum class MessageIcon { None, Information, Warning, Critical };
+
+// A modal dialog that asks for one line of text. Check returns "" for a text it takes, or
+// the one-line reason the dialog shows while it stays open for a correction.
+struct TextRequest {
+    std::string Caption;
+    std::string Prompt;
+    std::string Initial;  // the text the field starts with, selected
+    std::function<std::string(std::string_view text)> Check;
+};
 
 class Dialogs {
 public:
@@ -19,6 +30,12 @@ public:
     virtual void ShowMessage(std::string_view text) = 0;
     // Handles the window events waiting now and returns without waiting for new ones.
     virtual void ProcessPendingEvents() = 0;
+    // Shows the request until the user cancels (nothing) or gives a text Check takes.
+    // Without a dialog of its own, the user cancels.
+    virtual std::optional<std::string> AskText(const TextRequest& request) {
+        (void)request;
+        return std::nullopt;
+    }
 };
 
 // Records what the user would have been told; for tests and command-line tools.
@@ -40,9 +57,25 @@ public:
         ++ProcessCount;
         if (OnProcessEvents) OnProcessEvents();
     }
+    // Types the queued answers in turn until one is taken; each refused one's reason is
+    // recorded. With no answer left the user cancels.
+    std::optional<std::string> AskText(const TextRequest& request) override {
+        Requests.push_back(request);
+        while (!Answers.empty()) {
+            std::string answer = std::move(Answers.front());
+            Answers.pop_front();
+            std::string reason = request.Check ? request.Check(answer) : std::string();
+            if (reason.empty()) return answer;
+            Refusals.push_back(std::move(reason));
+        }
+        return std::nullopt;
+    }
 
     std::vector<Message> Messages;
     int ProcessCount = 0;
+    std::deque<std::string> Answers;    // what the user types into the next text dialogs
+    std::vector<TextRequest> Requests;  // the text dialogs shown
+    std::vector<std::string> Refusals;  // the reasons they showed
     // Runs inside ProcessPendingEvents: a test's stand-in for events that arrive meanwhile.
     std::function<void()> OnProcessEvents;
 };

@@ -78,12 +78,8 @@ void Viewer::OpenCurrentFile() {
     state_.TextView = false;
     state_.LinesPerPage = CalcLinesPerPage();
     if (state_.CurrentFile.empty()) return;
-    state_.ViewFileSize = GetFileSize64(state_.CurrentFile);
-    std::string caption(CaptionLead);
-    caption += state_.CurrentFile;
-    caption += CaptionSize;
-    caption += std::to_string(state_.ViewFileSize);
-    Surface.SetCaption(caption);
+    if (state_.CurrentFile != followed_) following_ = false;
+    MeasureFile();
 
     if (state_.ViewFileSize < WholeFileLimit) {
         state_.WholeFileView = true;
@@ -103,6 +99,15 @@ void Viewer::OpenCurrentFile() {
     SetupPageBar();
     ScrollBar1.SetPosition(0);
     ShowPage();  // also when the position was 0 already
+}
+
+void Viewer::MeasureFile() {
+    state_.ViewFileSize = GetFileSize64(state_.CurrentFile);
+    std::string caption(CaptionLead);
+    caption += state_.CurrentFile;
+    caption += CaptionSize;
+    caption += std::to_string(state_.ViewFileSize);
+    Surface.SetCaption(caption);
 }
 
 void Viewer::SetupPageBar() {

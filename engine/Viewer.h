@@ -5,11 +5,13 @@
 // bar's change event. Errors are FileError, left to the caller's one error handler.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "CodePageModes.h"
 #include "Dialogs.h"
+#include "FileSearch.h"
 #include "PageBar.h"
 #include "TextPane.h"
 #include "ViewState.h"
@@ -78,13 +80,54 @@ public:
     // Enter in the search field, whatever the shift state.
     void Edit1Enter();
 
+    // Commands beyond the window's designed ones, reached by keys and the context menu.
+    // Go to address (paged view only): asks for an offset, then shows its row as a hit.
+    void GoToAddress();
+    // The page bar at the row holding `offset` (clamped to Max), that row's address
+    // selected and the pane focused: where a search hit and a go-to leave the view.
+    void ShowFoundRow(std::int64_t offset);
+    // F3: the last search again, of whichever kind ran last (the search command at first).
+    void SearchNext();
+    // Shift+F3: the last search backwards: before the bar's row in hex pages, before the
+    // selection's start in the shown text.
+    void SearchPrevious();
+    // Ends the running in-file scans at their next event interval: nothing moves, nothing
+    // is selected, nothing is said.
+    void StopScan();
+    bool Scanning() const { return scans_ > 0; }
+    // F5: the file on view read again; the bar keeps its position within the new range.
+    void Reload();
+    // Follow the file: while on, FollowTick picks up a change of its size. Off by default
+    // and off again once another file is opened.
+    void SetFollow(bool on);
+    bool Following() const { return following_; }
+    // One look at the followed file (the window calls it a few times a second): a grown
+    // file's bar range grows and a view at its end stays at the end; a shrunk one is shown
+    // at its new end.
+    void FollowTick();
+
 private:
     // Into the paged view with the given page kind, rendered at the bar's position.
     void EnterPagedView(bool textView);
     // Labels, then decoding or re-opening, as a step of the cycle into `mode` does.
     void StepIntoCodePage(CodePageMode mode);
-    void SearchShownText(const std::optional<std::string>& pattern);
+    // The search command's three ways by the view, forward or backward.
+    void SearchThreeWays(bool backward);
+    void SearchShownText(const std::optional<std::string>& pattern, bool backward);
     void SearchFileBytes(const std::optional<std::string>& pattern);
+
+    // The bytes of the file, the caption with its size.
+    void MeasureFile();
+    // Runs an in-file scan with progress shown and the stop honoured; nothing when stopped.
+    std::optional<std::int64_t> Scan(std::int64_t start, std::int64_t total,
+                                     const std::function<std::int64_t(FileSearchOptions)>& scan);
+
+    enum class SearchKind { Text, Bytes };
+    SearchKind lastSearch_ = SearchKind::Text;
+    int scans_ = 0;           // in-file scans running (one inside another's events)
+    bool stopScans_ = false;  // until the outermost of them has ended
+    bool following_ = false;
+    std::string followed_;  // the file being followed
 
     ViewState state_;
     TextPane& Memo1;

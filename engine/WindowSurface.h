@@ -1,10 +1,15 @@
 #pragma once
 // The parts of the main window the engine writes besides the pane and the page bar:
-// the caption, the two code page labels, the search field and closing the window.
+// the caption, the two code page labels, the search field, a long scan's progress and
+// closing the window.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "ScanProgress.h"
 
 namespace sorvel {
 
@@ -23,6 +28,10 @@ public:
     virtual std::optional<std::string> SearchText1251() const = 0;
     // Asks the main window to close (the program ends when the current command returns).
     virtual void CloseMainWindow() = 0;
+    // A running in-file scan's progress, told at every event interval; the window shows it
+    // once the scan has run ScanProgressDelaySeconds. Ended once, however the scan ends.
+    virtual void ShowScanProgress(const ScanProgress& progress) { (void)progress; }
+    virtual void EndScanProgress() {}
 };
 
 // A window surface held in plain strings; for tests and command-line tools.
@@ -34,12 +43,21 @@ public:
     void SetLabel4Caption(std::string_view caption) override { Label4.assign(caption); }
     std::optional<std::string> SearchText1251() const override { return SearchText; }
     void CloseMainWindow() override { ++CloseRequests; }
+    void ShowScanProgress(const ScanProgress& progress) override {
+        Progress.push_back(progress);
+        if (OnScanProgress) OnScanProgress(progress);
+    }
+    void EndScanProgress() override { ++ProgressEnds; }
 
     std::string Caption = "  Sorvel - просмотр содержимого файлов  V1.0";
     std::string Label3 = "WIN";
     std::string Label4 = "UCODE  DOS";
     std::optional<std::string> SearchText = std::string();
     int CloseRequests = 0;
+    std::vector<ScanProgress> Progress;
+    int ProgressEnds = 0;
+    // Runs at each report: a test's stand-in for what the user does meanwhile.
+    std::function<void(const ScanProgress&)> OnScanProgress;
 };
 
 }  // namespace sorvel

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "TextQueryDialog.h"
+
 namespace sorvel {
 
 namespace {
@@ -43,5 +45,11 @@ void QtDialogs::MessageBox(std::string_view text, MessageIcon icon) {
 void QtDialogs::ShowMessage(std::string_view text) { ShowBox(parent_, text, QMessageBox::NoIcon); }
 
 void QtDialogs::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+
+std::optional<std::string> QtDialogs::AskText(const TextRequest& request) {
+    TextQueryDialog dialog(request, parent_);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Text();
+}
 
 }  // namespace sorvel

@@ -1,6 +1,6 @@
 #pragma once
 // The engine's dialogs on Qt: modal message boxes captioned with the application's title
-// (the program file's name), and the event loop's pending events.
+// (the program file's name), the text dialog, and the event loop's pending events.
 
 #include <QPointer>
 #include <QWidget>
@@ -20,6 +20,7 @@ public:
     void MessageBox(std::string_view text, MessageIcon icon) override;
     void ShowMessage(std::string_view text) override;
     void ProcessPendingEvents() override;
+    std::optional<std::string> AskText(const TextRequest& request) override;
 
 private:
     QPointer<QWidget> parent_;

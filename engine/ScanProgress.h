@@ -1,0 +1,25 @@
+#pragma once
+// How far a long in-file scan has come, as the window shows it while the scan runs.
+
+#include <cstdint>
+#include <string>
+
+namespace sorvel {
+
+// The window shows a scan's progress once it has run this long; a shorter one shows nothing.
+inline constexpr double ScanProgressDelaySeconds = 0.3;
+
+struct ScanProgress {
+    std::int64_t Done = 0;    // bytes scanned so far
+    std::int64_t Total = 0;   // bytes the scan covers
+    std::int64_t Offset = 0;  // the file offset the scan has reached
+    double Seconds = 0;       // since the scan began
+};
+
+// 0 to 100, rounded down.
+int ScanPercent(const ScanProgress& progress);
+// One line for the overlay: the percentage, the offset reached in hex and the speed, e.g.
+// "37%  1A2B3C40  2,1 ГБ/с".
+std::string ScanProgressText(const ScanProgress& progress);
+
+}  // namespace sorvel

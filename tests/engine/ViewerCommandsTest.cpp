@@ -1,0 +1,241 @@
+// The viewer's commands beyond the window's designed ones: go to address, the search
+// stepped both ways, stopping a long scan, reload and follow.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "TempFolder.h"
+#include "ViewerTestRig.h"
+
+namespace sorvel {
+namespace {
+
+using test::ViewerRig;
+
+constexpr std::int64_t GiB = 1LL << 30;
+constexpr const char* NothingFound = "Ничего не найдено";
+
+std::string Selected(const ViewerRig& rig) {
+    return rig.Memo.Text().substr(static_cast<std::size_t>(rig.Memo.SelStart()),
+                                  static_cast<std::size_t>(rig.Memo.SelLength()));
+}
+
+class ViewerCommands : public ::testing::Test {
+protected:
+    test::TempFolder Folder;
+    ViewerRig Rig;
+};
+
+TEST_F(ViewerCommands, GoToMovesTheBarAsAHitAndSelectsTheRowsAddress) {
+    const std::int64_t size = 5 * GiB + 8;  // Max is rows - 21
+    Rig.Open(Folder.WriteSparse("big", size, {}));
+    const std::int64_t max = size / 16 - 21;
+    ASSERT_EQ(Rig.Bar.Max(), max);
+    struct Case {
+        const char* Typed;
+        std::int64_t Position;
+        std::string Address;
+    };
+    const Case cases[] = {
+        {"0", 0, "00000000"},
+        {"0x1234F", 0x1234, "00012340"},
+        {"#4660", 0x123, "00001230"},  // 4660 = 0x1234
+        {"100000010", 0x10000001, "100000010"},
+        {"50%", 0xA000000, "A0000000"},
+        {"140000007", max, "140000000"},  // the last byte: the last page, its row selected
+    };
+    for (const auto& c : cases) {
+        Rig.Dialogs.Answers = {c.Typed};
+        Rig.View.GoToAddress();
+        EXPECT_EQ(Rig.Bar.Position(), c.Position) << c.Typed;
+        EXPECT_EQ(Selected(Rig), c.Address) << c.Typed;
+    }
+    EXPECT_TRUE(Rig.Dialogs.Refusals.empty());
+    EXPECT_TRUE(Rig.Dialogs.Messages.empty());
+}
+
+TEST_F(ViewerCommands, GoToRefusesInTheDialogAndACancelMovesNothing) {
+    Rig.Open(Folder.Write("large", test::CountingBytes(128000)));
+    Rig.Bar.SetPosition(7);
+    const int writes = Rig.Memo.WriteCount();
+
+    Rig.Dialogs.Answers = {"zz", "1F400", "-5"};  // each refused, then cancelled
+    Rig.View.GoToAddress();
+    ASSERT_EQ(Rig.Dialogs.Requests.size(), 1u);
+    EXPECT_EQ(Rig.Dialogs.Requests[0].Initial, "00000070");  // the bar's row
+    EXPECT_EQ(Rig.Dialogs.Refusals,
+              (std::vector<std::string>{"Не шестнадцатеричное число (или #десятичное, или %)",
+                                        "Адрес за концом файла: последний байт 0001F3FF",
+                                        "Адрес не может быть отрицательным"}));
+    EXPECT_EQ(Rig.Bar.Position(), 7);
+    EXPECT_EQ(Rig.Memo.WriteCount(), writes);
+
+    Rig.Dialogs.Answers = {"12,5 %"};  // a good one after a cancel
+    Rig.View.GoToAddress();
+    EXPECT_EQ(Rig.Bar.Position(), 1000);
+}
+
+TEST_F(ViewerCommands, GoToIsNotOfferedInTheWholeFileView) {
+    Rig.Open(Folder.Write("small", "hello"));
+    Rig.Dialogs.Answers = {"0"};
+    Rig.View.GoToAddress();
+    EXPECT_TRUE(Rig.Dialogs.Requests.empty());
+}
+
+TEST_F(ViewerCommands, PreviousInTheShownTextStepsBackThroughTheSelection) {
+    Rig.Open(Folder.Write("small", "abc\r\nxx ABC abc"));
+    Rig.Surface.SearchText = "abc";
+    for (int i = 0; i < 3; ++i) Rig.View.SearchNext();  // F3 as the search button: 0, 8, 12
+    ASSERT_EQ(Rig.Memo.SelStart(), 12);
+    Rig.View.SearchPrevious();
+    EXPECT_EQ(Rig.Memo.SelStart(), 8);
+    Rig.View.SearchPrevious();
+    EXPECT_EQ(Rig.Memo.SelStart(), 0);
+    EXPECT_TRUE(Rig.Dialogs.Messages.empty());
+    Rig.View.SearchPrevious();
+    EXPECT_EQ(Rig.Memo.SelStart(), 0);
+    ASSERT_EQ(Rig.Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Rig.Dialogs.Messages[0].Text, NothingFound);
+    EXPECT_FALSE(Rig.Memo.WordWrap());
+}
+
+TEST_F(ViewerCommands, PreviousInTextPagesIsRefusedAsTheSearchIs) {
+    Rig.Open(Folder.Write("large", test::CountingBytes(64000)));
+    Rig.View.Button5Click();
+    Rig.Surface.SearchText = "abc";
+    Rig.View.SearchPrevious();
+    ASSERT_EQ(Rig.Dialogs.Messages.size(), 1u);
+    EXPECT_TRUE(Rig.Dialogs.Messages[0].Plain);
+    EXPECT_EQ(Rig.Dialogs.Messages[0].Text, "Файл большой! Включи - HEX ");
+}
+
+// A scan over a large sparse file, told to stop at its first report: it ends there, and
+// nothing moves, nothing is selected, nothing is said.
+TEST_F(ViewerCommands, AStoppedScanEndsAtOnceAndChangesNothing) {
+    Rig.Open(Folder.WriteSparse("sparse", 4 * GiB, {{4 * GiB - 16, "needle"}}));
+    Rig.Bar.SetPosition(3);
+    Rig.Memo.SetSelStart(100);
+    Rig.Surface.SearchText = "needle";
+    int eventsAfterStop = -1;
+    Rig.Dialogs.OnProcessEvents = [&] {
+        if (eventsAfterStop >= 0) ++eventsAfterStop;
+        if (Rig.Dialogs.ProcessCount == 3) {
+            Rig.View.StopScan();
+            eventsAfterStop = 0;
+        }
+    };
+    const int writes = Rig.Memo.WriteCount();
+    Rig.View.RunSearch();
+    EXPECT_EQ(Rig.Dialogs.ProcessCount, 3);  // not one event interval more
+    EXPECT_EQ(eventsAfterStop, 0);
+    EXPECT_FALSE(Rig.View.Scanning());
+    EXPECT_EQ(Rig.Bar.Position(), 3);
+    EXPECT_EQ(Rig.Memo.WriteCount(), writes);
+    EXPECT_EQ(Rig.Memo.SelStart(), 100);
+    EXPECT_EQ(Rig.Memo.SelLength(), 0);
+    EXPECT_TRUE(Rig.Dialogs.Messages.empty());
+    EXPECT_EQ(Rig.Surface.ProgressEnds, 1);
+
+    // The stop was for that scan only: the next one runs to its hit.
+    Rig.Dialogs.OnProcessEvents = nullptr;
+    Rig.Bar.SetPosition(Rig.Bar.Max() - 100000);
+    Rig.View.RunSearch();
+    EXPECT_EQ(Rig.Bar.Position(), Rig.Bar.Max());
+    EXPECT_EQ(Selected(Rig), "FFFFFFF0");
+}
+
+TEST_F(ViewerCommands, AScanReportsItsProgressUntilItEnds) {
+    const std::int64_t size = 64 << 20;
+    Rig.Open(Folder.WriteSparse("sparse", size, {}));
+    Rig.Surface.SearchText = "absent";
+    Rig.View.RunSearch();
+    const auto& progress = Rig.Surface.Progress;
+    ASSERT_GE(progress.size(), 70u);  // 64 MiB in 0.8 MiB intervals
+    const std::int64_t total = size - 16;
+    std::int64_t done = 0;
+    double seconds = 0;
+    for (const ScanProgress& p : progress) {
+        EXPECT_GT(p.Done, done);
+        EXPECT_GE(p.Seconds, seconds);
+        EXPECT_EQ(p.Total, total);
+        EXPECT_EQ(p.Offset, 16 + p.Done);
+        done = p.Done;
+        seconds = p.Seconds;
+    }
+    EXPECT_LE(done, total);
+    EXPECT_EQ(Rig.Surface.ProgressEnds, 1);
+    EXPECT_EQ(ScanProgressText({total / 4, total, 0x1000010, 0.01}), "25%  01000010  1,7 ГБ/с");
+    EXPECT_EQ(ScanProgressText({5000000, 10000000, 0x10, 1.0}), "50%  00000010  5,0 МБ/с");
+}
+
+void Resize(const std::string& path, std::int64_t size) {
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(size));
+}
+
+TEST_F(ViewerCommands, ReloadKeepsThePositionWithinTheNewRange) {
+    const std::string path = Folder.Write("large", test::CountingBytes(128000));  // Max 7979
+    Rig.Open(path);
+    Rig.Bar.SetPosition(5000);
+    Resize(path, 256000);
+    Rig.View.Reload();
+    EXPECT_EQ(Rig.Bar.Position(), 5000);
+    EXPECT_EQ(Rig.Bar.Max(), 15979);
+    EXPECT_EQ(Rig.Surface.Caption, test::ExpectedCaption(path, 256000));
+    Resize(path, 64000);
+    Rig.View.Reload();
+    EXPECT_EQ(Rig.Bar.Position(), 3979);
+    EXPECT_EQ(Rig.AddressOf(Rig.Memo.LineCount() - 1), "0000F9F0");
+    EXPECT_EQ(Rig.Surface.Caption, test::ExpectedCaption(path, 64000));
+}
+
+TEST_F(ViewerCommands, FollowKeepsAViewAtTheEndAtTheEnd) {
+    const std::string path = Folder.Write("log", test::CountingBytes(64000));
+    Rig.Open(path);
+    Rig.View.FollowTick();  // off by default: nothing happens
+    Rig.Bar.SetPosition(Rig.Bar.Max());
+    Rig.View.SetFollow(true);
+    Resize(path, 64000 + 320);  // 20 rows more
+    Rig.View.FollowTick();
+    EXPECT_EQ(Rig.Bar.Max(), 3999);
+    EXPECT_EQ(Rig.Bar.Position(), 3999);
+    EXPECT_EQ(Rig.AddressOf(Rig.Memo.LineCount() - 1), "0000FB30");
+    EXPECT_EQ(Rig.Surface.Caption, test::ExpectedCaption(path, 64320));
+
+    // Away from the end the page stays, and shows the new bytes it holds.
+    Rig.Bar.SetPosition(10);
+    Resize(path, 64320 + 16);
+    Rig.View.FollowTick();
+    EXPECT_EQ(Rig.Bar.Position(), 10);
+    EXPECT_EQ(Rig.Bar.Max(), 4000);
+
+    // A file that shrinks is shown at its new end, from the bytes it still has.
+    Resize(path, 64000 + 8);
+    Rig.View.FollowTick();
+    EXPECT_EQ(Rig.Bar.Max(), 3979);
+    EXPECT_EQ(Rig.Bar.Position(), 3979);
+    EXPECT_EQ(Rig.LastLine().substr(0, 12), "0000FA00: 00");
+    EXPECT_EQ(Rig.Surface.Caption, test::ExpectedCaption(path, 64008));
+}
+
+TEST_F(ViewerCommands, FollowInTheWholeTextAndOffForAnotherFile) {
+    const std::string path = Folder.Write("log", "one\r\n");
+    Rig.Open(path);
+    Rig.View.SetFollow(true);
+    Rig.Memo.SetSelStart(5);  // at the end
+    std::ofstream(path, std::ios::app) << "two\r\n";
+    Rig.View.FollowTick();
+    EXPECT_EQ(Rig.Memo.Text(), "one\r\ntwo\r\n");
+    EXPECT_EQ(Rig.Memo.SelStart(), 10);
+    EXPECT_TRUE(Rig.View.Following());
+
+    Rig.Open(Folder.Write("other", "x"));
+    EXPECT_FALSE(Rig.View.Following());
+    std::ofstream(path, std::ios::app) << "three\r\n";
+    Rig.View.FollowTick();
+    EXPECT_EQ(Rig.Memo.Text(), "x");
+}
+
+}  // namespace
+}  // namespace sorvel
