@@ -1,21 +1,14 @@
 // Reload and follow: the file on view read again, once (F5) or whenever its size changes.
-#include "CodePages.h"
 #include "FileAccess.h"
 #include "Utf16Text.h"
 #include "Viewer.h"
 
 namespace sorvel {
-namespace {
-
-constexpr std::string_view UnicodeLabel = "UCODE";
-
-}  // namespace
-
 void Viewer::Reload() {
     if (state_.CurrentFile.empty()) return;
     if (state_.WholeFileView) {
         // The text again in the code page on view; a file grown large opens paged.
-        if (Surface.Label3Caption() == UnicodeLabel &&
+        if (ActiveCodePage() == CodePageMode::Ucode &&
             GetFileSize64(state_.CurrentFile) < WholeFileLimit) {
             MeasureFile();
             LoadUnicodeText(state_.CurrentFile, state_.CurrentFile, Memo1);
