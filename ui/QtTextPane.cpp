@@ -1,14 +1,17 @@
 #include "QtTextPane.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 #include "PaneGlyphs.h"
 #include "WheelFilter.h"
@@ -17,8 +20,9 @@ namespace sorvel {
 
 namespace {
 
-constexpr std::uint8_t Cr = 0x0D;
-constexpr std::uint8_t Lf = 0x0A;
+// Space around the text inside the frame, as Qt's own text views leave.
+constexpr int Margin = 4;
+constexpr int DragScrollMilliseconds = 50;
 
 // The engine's pane characters, as QChars once.
 std::array<QChar, 256> MakeGlyphTable() {
@@ -33,24 +37,23 @@ const std::array<QChar, 256>& GlyphTable() {
     return table;
 }
 
-Qt::ScrollBarPolicy PolicyFor(bool shown) {
-    return shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+// The glyphs of text[from, to), every byte one character (breaks are not in a row's run).
+QString Glyphs(const std::string& text, std::int64_t from, std::int64_t to) {
+    const auto& table = GlyphTable();
+    QString glyphs(static_cast<qsizetype>(std::max<std::int64_t>(0, to - from)), Qt::Uninitialized);
+    QChar* out = glyphs.data();
+    for (std::int64_t i = from; i < to; ++i)
+        *out++ = table[static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)])];
+    return glyphs;
 }
 
-// A block's layout normally drops its shaped glyphs once laid out, and every paint then
-// shapes the text again. This layout keeps them from the start: a new page is shaped once.
-class ShapedTextLayout : public QPlainTextDocumentLayout {
-public:
-    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+int ClampToInt(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<int>::max()));
+}
 
-protected:
-    void documentChanged(int from, int charsRemoved, int charsAdded) override {
-        for (QTextBlock block = document()->findBlock(from);
-             block.isValid() && block.position() <= from + charsAdded; block = block.next())
-            block.layout()->setCacheEnabled(true);
-        QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
-    }
-};
+bool IsWordByte(char byte) {
+    return byte == '_' || PaneGlyph(static_cast<std::uint8_t>(byte)).isLetterOrNumber();
+}
 
 }  // namespace
 
@@ -62,27 +65,22 @@ QString PaneDisplayText(std::string_view bytes) {
     text.reserve(static_cast<qsizetype>(bytes.size()));
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<std::uint8_t>(bytes[i]);
-        if (b == Cr && i + 1 < bytes.size() && static_cast<std::uint8_t>(bytes[i + 1]) == Lf) {
-            text += QChar::ParagraphSeparator;
+        if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            text += QChar('\n');
             ++i;
-            continue;
+        } else {
+            text += b == '\n' ? QChar('\n') : table[b];
         }
-        text += table[b];
     }
     return text;
 }
 
-QtTextPane::QtTextPane(QWidget* parent) : QPlainTextEdit(parent) {
-    auto* shown = new QTextDocument(this);
-    shown->setDocumentLayout(new ShapedTextLayout(shown));
-    setDocument(shown);
-    setReadOnly(true);
-    // Read-only, yet the caret moves and selects by the keys as in any text view.
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    setUndoRedoEnabled(false);
-    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    SetWordWrap(true);
-    SetScrollBars(PaneScrollBars::None);
+QtTextPane::QtTextPane(QWidget* parent) : QAbstractScrollArea(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
     QFont mono(QStringLiteral("DejaVu Sans Mono"));
     mono.setStyleHint(QFont::TypeWriter);
     mono.setFixedPitch(true);
@@ -90,93 +88,102 @@ QtTextPane::QtTextPane(QWidget* parent) : QPlainTextEdit(parent) {
     mono.setStretch(QFont::Unstretched);  // not the window's condensed sans-serif
     mono.setStyleStrategy(QFont::PreferNoShaping);
     setFont(mono);
+    SetScrollBars(PaneScrollBars::None);
 }
 
+// A bar that is set is always shown, and greyed while there is nothing to scroll.
 void QtTextPane::SetScrollBars(PaneScrollBars bars) {
     scrollBars_ = bars;
-    setVerticalScrollBarPolicy(PolicyFor(bars != PaneScrollBars::None));
-    setHorizontalScrollBarPolicy(PolicyFor(bars == PaneScrollBars::Both));
+    const auto policy = [](bool shown) {
+        return shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    };
+    setVerticalScrollBarPolicy(policy(bars != PaneScrollBars::None));
+    setHorizontalScrollBarPolicy(policy(bars == PaneScrollBars::Both));
+    Relayout();
 }
 
 void QtTextPane::Clear() { SetText({}); }
 
 void QtTextPane::SetText(std::string_view text) {
-    bytes_.SetText(text);
-    // The display text breaks lines only where the bytes hold CR LF.
-    setPlainText(PaneDisplayText(text));
-    setTextCursor(QTextCursor(document()));
+    layout_.SetText(text);
+    TextChanged();
 }
 
 void QtTextPane::AppendLine(std::string_view line) {
-    // The last block is empty exactly when the text is empty or ends with CR LF.
-    const bool needsBreak = !document()->lastBlock().text().isEmpty();
-    bytes_.AppendLine(line);
-    const int anchor = textCursor().anchor();
-    const int position = textCursor().position();
-    QTextCursor end(document());
-    end.movePosition(QTextCursor::End);
-    QString piece = needsBreak ? QString(QChar::ParagraphSeparator) : QString();
-    piece += PaneDisplayText(line);
-    piece += QChar::ParagraphSeparator;
-    end.insertText(piece);
-    // An insertion at the caret would carry it along; the caret stays where it was.
-    if (textCursor().position() == position) return;
-    QTextCursor caret(document());
-    caret.setPosition(anchor);
-    caret.setPosition(position, QTextCursor::KeepAnchor);
-    setTextCursor(caret);
+    // The caret stays where it was; only the rows and the bars' ranges grow.
+    layout_.AppendLine(line);
+    Relayout();
 }
 
-std::int64_t QtTextPane::ToIndex(int documentPosition) const {
-    const QTextBlock block = document()->findBlock(documentPosition);
-    return documentPosition + std::max(0, block.blockNumber());
+void QtTextPane::TextChanged() {
+    anchor_ = caret_ = 0;
+    goalX_ = -1;
+    Relayout();
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    RestartBlink();
 }
 
-int QtTextPane::ToDocumentPosition(std::int64_t index) const {
-    QTextBlock block = document()->begin();
-    while (block.isValid()) {
-        const std::int64_t lineStart = block.position() + block.blockNumber();
-        const std::int64_t lineLength = block.length() - 1;
-        const QTextBlock next = block.next();
-        // An index on the LF of a CR LF stays at the end of its line.
-        if (!next.isValid() || index <= lineStart + lineLength + 1)
-            return block.position() +
-                   static_cast<int>(std::clamp<std::int64_t>(index - lineStart, 0, lineLength));
-        block = next;
-    }
-    return 0;
+// Breaks the rows for the current width and wrap, keeping the first character on view.
+void QtTextPane::Relayout() {
+    const std::int64_t topIndex = layout_.Row(verticalScrollBar()->value()).Start;
+    const int columns =
+        static_cast<int>(std::floor((viewport()->width() - 2 * Margin) / charWidth_));
+    layout_.SetColumns(wordWrap_ ? std::max(columns, 1) : 0);
+    UpdateScrollBars();
+    verticalScrollBar()->setValue(ClampToInt(layout_.RowOf(topIndex)));
+    viewport()->update();
 }
 
-CaretPos QtTextPane::Caret() const {
-    const QTextCursor cursor = textCursor();
-    const QTextBlock block = document()->findBlock(cursor.selectionEnd());
-    return {block.blockNumber(), cursor.selectionEnd() - block.position()};
+void QtTextPane::UpdateScrollBars() {
+    QScrollBar* vertical = verticalScrollBar();
+    const std::int64_t lastTop = std::max<std::int64_t>(0, layout_.RowCount() - FullRows());
+    vertical->setRange(0, ClampToInt(lastTop));
+    vertical->setPageStep(FullRows());
+    vertical->setSingleStep(1);
+    vertical->setEnabled(lastTop > 0);
+
+    QScrollBar* horizontal = horizontalScrollBar();
+    const double width = static_cast<double>(layout_.LongestRow()) * charWidth_ + 2 * Margin;
+    const int lastLeft =
+        wordWrap_ ? 0 : std::max(0, static_cast<int>(std::ceil(width)) - viewport()->width());
+    horizontal->setRange(0, lastLeft);
+    horizontal->setPageStep(viewport()->width());
+    horizontal->setSingleStep(static_cast<int>(std::ceil(charWidth_)));
+    horizontal->setEnabled(lastLeft > 0);
 }
 
-std::int64_t QtTextPane::SelStart() const { return ToIndex(textCursor().selectionStart()); }
-
-std::int64_t QtTextPane::SelLength() const {
-    const QTextCursor cursor = textCursor();
-    return ToIndex(cursor.selectionEnd()) - ToIndex(cursor.selectionStart());
+int QtTextPane::FullRows() const {
+    return std::max(1, (viewport()->height() - 2 * Margin) / rowHeight_);
 }
+
+double QtTextPane::RowX() const { return Margin - horizontalScrollBar()->value(); }
+
+CaretPos QtTextPane::Caret() const { return layout_.PosOf(SelStart() + SelLength()); }
+
+std::int64_t QtTextPane::SelLength() const { return std::abs(caret_ - anchor_); }
 
 void QtTextPane::SetSelStart(std::int64_t index) {
-    QTextCursor cursor(document());
-    cursor.setPosition(ToDocumentPosition(index));
-    setTextCursor(cursor);
+    anchor_ = caret_ = layout_.Normalized(index);
+    goalX_ = -1;
+    viewport()->update();
 }
 
 void QtTextPane::SetSelLength(std::int64_t length) {
     const std::int64_t start = SelStart();
-    const std::int64_t end = start + std::max<std::int64_t>(length, 0);
-    QTextCursor cursor(document());
-    cursor.setPosition(ToDocumentPosition(start));
-    cursor.setPosition(ToDocumentPosition(end), QTextCursor::KeepAnchor);
-    setTextCursor(cursor);
-    ensureCursorVisible();
+    anchor_ = start;
+    caret_ = layout_.Normalized(start + std::max<std::int64_t>(length, 0));
+    goalX_ = -1;
+    EnsureCaretVisible();
+    viewport()->update();
 }
 
-void QtTextPane::SetWordWrap(bool on) { setLineWrapMode(on ? WidgetWidth : NoWrap); }
+void QtTextPane::SetWordWrap(bool on) {
+    if (on == wordWrap_) return;
+    wordWrap_ = on;
+    if (on) horizontalScrollBar()->setValue(0);
+    Relayout();
+}
 
 void QtTextPane::ScrollLines(int delta) {
     QScrollBar* bar = verticalScrollBar();
@@ -185,9 +192,191 @@ void QtTextPane::ScrollLines(int delta) {
 
 std::int64_t QtTextPane::TopLine() const { return verticalScrollBar()->value(); }
 
+QString QtTextPane::RowText(std::int64_t row) const {
+    const PaneRow shown = layout_.Row(row);
+    return Glyphs(layout_.Text(), shown.Start, shown.End);
+}
+
+QString QtTextPane::SelectedText() const {
+    return PaneDisplayText(
+        std::string_view(layout_.Text())
+            .substr(static_cast<std::size_t>(SelStart()), static_cast<std::size_t>(SelLength())));
+}
+
+void QtTextPane::Copy() const {
+    if (SelLength() > 0) QGuiApplication::clipboard()->setText(SelectedText());
+}
+
+void QtTextPane::SelectAll() {
+    anchor_ = 0;
+    caret_ = layout_.Size();
+    goalX_ = -1;
+    viewport()->update();
+}
+
+// The column a row's caret may take: past its last character, except on a wrapped row,
+// whose end is where the next row starts.
+static std::int64_t LastColumn(const PaneLayout& layout, std::int64_t row) {
+    const PaneRow shown = layout.Row(row);
+    const bool wrapped = row + 1 < layout.RowCount() && layout.Row(row + 1).Start == shown.End;
+    return wrapped && shown.Length() > 0 ? shown.Length() - 1 : shown.Length();
+}
+
+std::int64_t QtTextPane::IndexAt(QPoint point) const {
+    const std::int64_t row = std::clamp<std::int64_t>(
+        TopLine() + static_cast<std::int64_t>(std::floor(double(point.y() - Margin) / rowHeight_)),
+        0, layout_.RowCount() - 1);
+    const auto column = static_cast<std::int64_t>(std::lround((point.x() - RowX()) / charWidth_));
+    return layout_.Row(row).Start + std::clamp<std::int64_t>(column, 0, LastColumn(layout_, row));
+}
+
+void QtTextPane::MoveCaret(std::int64_t index, bool extend) {
+    caret_ = index;
+    if (!extend) anchor_ = index;
+    goalX_ = -1;
+    EnsureCaretVisible();
+    RestartBlink();
+    viewport()->update();
+}
+
+// Up and Down keep to the column where the caret was when they began.
+void QtTextPane::MoveRows(std::int64_t rows, bool extend) {
+    const std::int64_t row = layout_.RowOf(caret_);
+    const double x =
+        goalX_ >= 0 ? goalX_ : static_cast<double>(caret_ - layout_.Row(row).Start) * charWidth_;
+    const std::int64_t target = std::clamp<std::int64_t>(row + rows, 0, layout_.RowCount() - 1);
+    const auto column = static_cast<std::int64_t>(std::lround(x / charWidth_));
+    MoveCaret(layout_.Row(target).Start + std::min(column, LastColumn(layout_, target)), extend);
+    goalX_ = x;
+}
+
+void QtTextPane::EnsureCaretVisible() {
+    QScrollBar* vertical = verticalScrollBar();
+    const std::int64_t row = layout_.RowOf(caret_);
+    if (row < vertical->value())
+        vertical->setValue(ClampToInt(row));
+    else if (row >= vertical->value() + FullRows())
+        vertical->setValue(ClampToInt(row - FullRows() + 1));
+    if (wordWrap_) return;
+    QScrollBar* horizontal = horizontalScrollBar();
+    const double x = static_cast<double>(caret_ - layout_.Row(row).Start) * charWidth_;
+    const int width = viewport()->width() - 2 * Margin;
+    if (x < horizontal->value())
+        horizontal->setValue(static_cast<int>(std::floor(x)));
+    else if (x + charWidth_ > horizontal->value() + width)
+        horizontal->setValue(static_cast<int>(std::ceil(x + charWidth_)) - width);
+}
+
+bool QtTextPane::HandleNavigationKey(const QKeyEvent& event) {
+    const bool extend = event.modifiers() & Qt::ShiftModifier;
+    const bool wholeText = event.modifiers() & Qt::ControlModifier;
+    const std::int64_t row = layout_.RowOf(caret_);
+    switch (event.key()) {
+        case Qt::Key_Left:
+            // Without Shift, a selection collapses to its start first.
+            MoveCaret(!extend && anchor_ != caret_ ? SelStart() : layout_.Previous(caret_), extend);
+            return true;
+        case Qt::Key_Right:
+            MoveCaret(
+                !extend && anchor_ != caret_ ? SelStart() + SelLength() : layout_.Next(caret_),
+                extend);
+            return true;
+        case Qt::Key_Up:
+            MoveRows(-1, extend);
+            return true;
+        case Qt::Key_Down:
+            MoveRows(1, extend);
+            return true;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: {
+            const int page = event.key() == Qt::Key_PageUp ? -FullRows() : FullRows();
+            ScrollLines(page);
+            MoveRows(page, extend);
+            return true;
+        }
+        case Qt::Key_Home:
+            MoveCaret(wholeText ? 0 : layout_.Row(row).Start, extend);
+            return true;
+        case Qt::Key_End:
+            MoveCaret(
+                wholeText ? layout_.Size() : layout_.Row(row).Start + LastColumn(layout_, row),
+                extend);
+            return true;
+        default:
+            return false;
+    }
+}
+
 void QtTextPane::keyPressEvent(QKeyEvent* event) {
     if (OnKeyDown) OnKeyDown(event);
-    QPlainTextEdit::keyPressEvent(event);
+    if (event->matches(QKeySequence::Copy)) {
+        Copy();
+    } else if (event->matches(QKeySequence::SelectAll)) {
+        SelectAll();
+    } else if (!HandleNavigationKey(*event)) {
+        event->ignore();  // the pane types nothing: other keys go on to the window
+        return;
+    }
+    event->accept();
+}
+
+void QtTextPane::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    MoveCaret(IndexAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+    dragging_ = true;
+}
+
+void QtTextPane::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging_ || !(event->buttons() & Qt::LeftButton)) return;
+    dragPoint_ = event->position().toPoint();
+    MoveCaret(IndexAt(dragPoint_), true);
+    // Held outside the text, the selection goes on growing as the view scrolls.
+    if (viewport()->rect().contains(dragPoint_))
+        dragTimer_.stop();
+    else if (!dragTimer_.isActive())
+        dragTimer_.start(DragScrollMilliseconds, this);
+}
+
+void QtTextPane::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    dragging_ = false;
+    dragTimer_.stop();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (SelLength() > 0 && clipboard->supportsSelection())
+        clipboard->setText(SelectedText(), QClipboard::Selection);
+}
+
+void QtTextPane::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const std::string& text = layout_.Text();
+    const std::int64_t at = IndexAt(event->position().toPoint());
+    const auto isWord = [&](std::int64_t i) {
+        return i >= 0 && i < layout_.Size() && IsWordByte(text[static_cast<std::size_t>(i)]);
+    };
+    std::int64_t start = at;
+    std::int64_t end = at;
+    if (isWord(at) || isWord(at - 1)) {
+        while (isWord(start - 1)) --start;
+        while (isWord(end)) ++end;
+    } else if (at < layout_.Size()) {
+        end = layout_.Next(at);
+    }
+    MoveCaret(start, false);
+    MoveCaret(end, true);
+    dragging_ = false;
+}
+
+void QtTextPane::DragScroll() {
+    const QRect area = viewport()->rect();
+    if (dragPoint_.y() < area.top()) ScrollLines(-1);
+    if (dragPoint_.y() > area.bottom()) ScrollLines(1);
+    QScrollBar* horizontal = horizontalScrollBar();
+    if (dragPoint_.x() < area.left())
+        horizontal->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    if (dragPoint_.x() > area.right())
+        horizontal->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    caret_ = IndexAt(dragPoint_);
+    viewport()->update();
 }
 
 // The application's wheel hook decides what a vertical notch does; the pane never
@@ -197,11 +386,20 @@ void QtTextPane::wheelEvent(QWheelEvent* event) {
         event->accept();
         return;
     }
-    QPlainTextEdit::wheelEvent(event);
+    QAbstractScrollArea::wheelEvent(event);
 }
 
 std::unique_ptr<QMenu> QtTextPane::CreateContextMenu() {
-    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    auto menu = std::make_unique<QMenu>(this);
+    QAction* copy = menu->addAction(QStringLiteral("Копировать"), this, [this] { Copy(); });
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(SelLength() > 0);
+    menu->addSeparator();
+    QAction* all = menu->addAction(QStringLiteral("Выделить всё"), this, [this] { SelectAll(); });
+    all->setShortcut(QKeySequence::SelectAll);
+    all->setEnabled(!IsEmpty());
+    // The keys are the pane's own; the entries only show them.
+    for (QAction* action : {copy, all}) action->setShortcutContext(Qt::WidgetShortcut);
     if (ExtendContextMenu) ExtendContextMenu(*menu);
     return menu;
 }
@@ -209,6 +407,105 @@ std::unique_ptr<QMenu> QtTextPane::CreateContextMenu() {
 void QtTextPane::contextMenuEvent(QContextMenuEvent* event) {
     const std::unique_ptr<QMenu> menu = CreateContextMenu();
     menu->exec(event->globalPos());
+}
+
+void QtTextPane::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    const QPalette& colours = palette();
+    const std::string& text = layout_.Text();
+    const std::int64_t selStart = SelStart();
+    const std::int64_t selEnd = selStart + SelLength();
+    const double x0 = RowX();
+    // Without wrapping a row may be far wider than the view: only its columns in sight.
+    const std::int64_t firstColumn =
+        wordWrap_
+            ? 0
+            : std::max<std::int64_t>(
+                  0, static_cast<std::int64_t>(horizontalScrollBar()->value() / charWidth_) - 1);
+    const auto columns = static_cast<std::int64_t>(viewport()->width() / charWidth_) + 3;
+    const std::int64_t rows = layout_.RowCount();
+    const auto draw = [&](std::int64_t rowStart, std::int64_t from, std::int64_t to, int y) {
+        painter.drawText(
+            QPointF(x0 + static_cast<double>(from - rowStart) * charWidth_, y + ascent_),
+            Glyphs(text, from, to));
+    };
+    for (std::int64_t r = TopLine(); r < rows; ++r) {
+        const int y = Margin + static_cast<int>(r - TopLine()) * rowHeight_;
+        if (y >= viewport()->height()) break;
+        const PaneRow row = layout_.Row(r);
+        const std::int64_t from = std::min(row.End, row.Start + firstColumn);
+        const std::int64_t to = std::min(row.End, from + columns);
+        painter.setPen(colours.color(QPalette::Text));
+        draw(row.Start, from, to, y);
+        const std::int64_t selFrom = std::max(selStart, from);
+        const std::int64_t selTo = std::min(selEnd, to);
+        // A selected line break shows as one selected cell after the row.
+        const std::int64_t next = r + 1 < rows ? layout_.Row(r + 1).Start : row.End;
+        const bool breakSelected = next > row.End && selStart <= row.End && row.End < selEnd;
+        const std::int64_t fillTo = breakSelected ? row.End + 1 : selTo;
+        if (std::max(selFrom, std::min(selStart, row.End)) < fillTo) {
+            const std::int64_t fillFrom = std::max(selFrom, selStart);
+            painter.fillRect(
+                QRectF(x0 + static_cast<double>(fillFrom - row.Start) * charWidth_, y,
+                       static_cast<double>(fillTo - fillFrom) * charWidth_, rowHeight_),
+                colours.brush(QPalette::Highlight));
+            painter.setPen(colours.color(QPalette::HighlightedText));
+            if (selFrom < selTo) draw(row.Start, selFrom, selTo, y);
+        }
+    }
+    if (!hasFocus() || !caretShown_) return;
+    const std::int64_t caretRow = layout_.RowOf(caret_);
+    if (caretRow < TopLine() || caretRow >= TopLine() + FullRows() + 1) return;
+    const double x = x0 + static_cast<double>(caret_ - layout_.Row(caretRow).Start) * charWidth_;
+    const int y = Margin + static_cast<int>(caretRow - TopLine()) * rowHeight_;
+    painter.fillRect(QRectF(x, y, 1, rowHeight_), colours.brush(QPalette::Text));
+}
+
+void QtTextPane::resizeEvent(QResizeEvent*) { Relayout(); }
+
+void QtTextPane::scrollContentsBy(int, int) { viewport()->update(); }
+
+void QtTextPane::focusInEvent(QFocusEvent* event) {
+    RestartBlink();
+    viewport()->update();
+    QAbstractScrollArea::focusInEvent(event);
+}
+
+void QtTextPane::focusOutEvent(QFocusEvent* event) {
+    blinkTimer_.stop();
+    viewport()->update();
+    QAbstractScrollArea::focusOutEvent(event);
+}
+
+void QtTextPane::RestartBlink() {
+    caretShown_ = true;
+    const int flash = QApplication::cursorFlashTime();
+    if (flash > 0 && hasFocus())
+        blinkTimer_.start(flash / 2, this);
+    else
+        blinkTimer_.stop();
+}
+
+void QtTextPane::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == blinkTimer_.timerId()) {
+        caretShown_ = !caretShown_;
+        viewport()->update();
+    } else if (event->timerId() == dragTimer_.timerId()) {
+        DragScroll();
+    } else {
+        QAbstractScrollArea::timerEvent(event);
+    }
+}
+
+void QtTextPane::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        const QFontMetricsF metrics(font());
+        charWidth_ = std::max(1.0, metrics.horizontalAdvance(QChar('0')));
+        rowHeight_ = std::max(1, static_cast<int>(std::ceil(metrics.lineSpacing())));
+        ascent_ = static_cast<int>(std::round(metrics.ascent()));
+        Relayout();
+    }
+    QAbstractScrollArea::changeEvent(event);
 }
 
 }  // namespace sorvel

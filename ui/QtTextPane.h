@@ -1,27 +1,29 @@
 #pragma once
-// Memo1 on Qt: a read-only plain-text widget that shows Windows-1251 bytes. The bytes are
-// kept as set (the engine reads them back exactly); the widget only displays them, one
-// character per byte and one block per CR LF line, and owns the caret and the selection.
+// Memo1 on Qt: a read-only view of Windows-1251 bytes, drawn by the pane itself. The bytes
+// are kept as set (the engine reads them back exactly); the pane lays out and paints only
+// the rows in sight, one glyph per byte in a fixed-pitch font, so that any text opens,
+// wraps and scrolls at once, however long its lines. It owns the caret and the selection.
 
-#include <QPlainTextEdit>
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
-#include "MemoryTextPane.h"
+#include "PaneLayout.h"
+#include "TextPane.h"
 
 class QMenu;
 
 namespace sorvel {
 
-// The character shown for one byte: its Windows-1251 character when that is printable,
-// otherwise a visible stand-in that no other byte shows (control bytes, 0x7F, 0x98, the
-// no-break space and the soft hyphen).
+// The character shown for one byte (the engine's pane character as a QChar).
 QChar PaneGlyph(std::uint8_t byte);
-// The display text of bytes: CR LF becomes a line break, every other byte its glyph.
+// The text as shown and as copied: CR LF and a lone LF break the line ("\n"), every other
+// byte is its glyph.
 QString PaneDisplayText(std::string_view bytes);
 
-class QtTextPane : public QPlainTextEdit, public TextPane {
+class QtTextPane : public QAbstractScrollArea, public TextPane {
     Q_OBJECT
 public:
     explicit QtTextPane(QWidget* parent = nullptr);
@@ -34,26 +36,33 @@ public:
     void Clear() override;
     void SetText(std::string_view text) override;
     void AppendLine(std::string_view line) override;
-    std::string Text() const override { return bytes_.Text(); }
-    bool IsEmpty() const override { return bytes_.IsEmpty(); }
+    std::string Text() const override { return layout_.Text(); }
+    bool IsEmpty() const override { return layout_.Text().empty(); }
 
-    std::int64_t LineCount() const override { return bytes_.LineCount(); }
-    std::string LineText(std::int64_t line) const override { return bytes_.LineText(line); }
-    std::int64_t LineStart(std::int64_t line) const override { return bytes_.LineStart(line); }
+    std::int64_t LineCount() const override { return layout_.LineCount(); }
+    std::string LineText(std::int64_t line) const override { return layout_.LineText(line); }
+    std::int64_t LineStart(std::int64_t line) const override { return layout_.LineStart(line); }
 
     CaretPos Caret() const override;
-    std::int64_t SelStart() const override;
+    std::int64_t SelStart() const override { return std::min(anchor_, caret_); }
     std::int64_t SelLength() const override;
     void SetSelStart(std::int64_t index) override;
     void SetSelLength(std::int64_t length) override;
 
     void SetWordWrap(bool on) override;
-    bool WordWrap() const override { return lineWrapMode() != NoWrap; }
+    bool WordWrap() const override { return wordWrap_; }
     void SetFocus() override { setFocus(Qt::OtherFocusReason); }
     void ScrollLines(int delta) override;
 
-    // The first line on view (a visual line when lines wrap); for tests and the wheel.
+    // The first row on view (a row of a wrapped line counts); for tests and the wheel.
     std::int64_t TopLine() const;
+    // The rows as laid out now, and the text each shows; for tests.
+    std::int64_t RowCount() const { return layout_.RowCount(); }
+    QString RowText(std::int64_t row) const;
+    // The selection's text as shown (CR LF and a lone LF as "\n"), as copying puts it.
+    QString SelectedText() const;
+    void Copy() const;
+    void SelectAll();
 
     // Memo1KeyDown: runs before the pane's own handling of every key pressed in it.
     std::function<void(QKeyEvent*)> OnKeyDown;
@@ -63,17 +72,50 @@ public:
     std::unique_ptr<QMenu> CreateContextMenu();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    // Character index (CR LF counts 2) <-> position in the document (a break counts 1).
-    std::int64_t ToIndex(int documentPosition) const;
-    int ToDocumentPosition(std::int64_t index) const;
+    void TextChanged();
+    void Relayout();
+    void UpdateScrollBars();
+    int FullRows() const;
+    double RowX() const;  // x of a row's first character on the viewport
+    std::int64_t IndexAt(QPoint point) const;
+    // Moves the caret (keeping the anchor when extending), shows it, repaints.
+    void MoveCaret(std::int64_t index, bool extend);
+    void MoveRows(std::int64_t rows, bool extend);
+    bool HandleNavigationKey(const QKeyEvent& event);
+    void EnsureCaretVisible();
+    void RestartBlink();
+    void DragScroll();
 
-    MemoryTextPane bytes_;  // the text exactly as set; its own caret is not used
+    PaneLayout layout_;
+    std::int64_t anchor_ = 0;
+    std::int64_t caret_ = 0;
+    double goalX_ = -1;  // the column Up and Down keep to, in pixels; -1: the caret's own
+    bool wordWrap_ = true;
     PaneScrollBars scrollBars_ = PaneScrollBars::None;
+    double charWidth_ = 1;
+    int rowHeight_ = 1;
+    int ascent_ = 0;
+    bool caretShown_ = true;
+    bool dragging_ = false;
+    QPoint dragPoint_;
+    QBasicTimer blinkTimer_;
+    QBasicTimer dragTimer_;
 };
 
 }  // namespace sorvel

@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QTest>
-#include <QTextBlock>
 #include <set>
 
 #include "QtTextPane.h"
@@ -52,31 +51,52 @@ TEST(QtTextPane, EveryByteHasItsOwnVisibleGlyphInThePaneFont) {
     EXPECT_EQ(PaneGlyph(0xB9), QChar(0x2116));  // №
 }
 
-// What the pane shows is what the engine reads back, byte for byte, line for line.
-TEST(QtTextPane, ShowsOneBlockPerCrLfLineWithTheGlyphsOfItsBytes) {
+// What the pane shows is what the engine reads back: one glyph per byte, rows broken by
+// CR LF and by a lone LF, a lone CR shown as its stand-in.
+TEST(QtTextPane, ShowsARowPerLineAndPerLoneLfWithTheGlyphsOfItsBytes) {
     const auto pane = ShownPane();
-    const std::string texts[] = {EveryByteButNul(), "a\rb\nc", "one\r\n\r\ntwo\r\r\n\n",
-                                 "\xcf\xf0\xe8\xe2\xe5\xf2\r\n\x10\x98"};
-    for (const std::string& text : texts) {
-        SCOPED_TRACE(::testing::PrintToString(text));
-        pane->SetText(text);
-        const bool closed = text.ends_with("\r\n");
-        ASSERT_EQ(pane->document()->blockCount(), pane->LineCount() + (closed ? 1 : 0));
-        for (std::int64_t line = 0; line < pane->LineCount(); ++line)
-            EXPECT_EQ(pane->document()->findBlockByNumber(static_cast<int>(line)).text(),
-                      PaneDisplayText(pane->LineText(line)));
+    pane->SetWordWrap(false);
+    const QString cr = PaneGlyph('\r');
+    const struct {
+        std::string text;
+        std::vector<QString> rows;
+    } cases[] = {
+        {"", {""}},
+        {"a\rb\nc", {"a" + cr + "b", "c"}},
+        {"one\r\n\r\ntwo\r\r\n\n", {"one", "", "two" + cr, "", ""}},
+        {"ab\r\n", {"ab", ""}},
+        {"\n\n", {"", "", ""}},
+        {"\xcf\xf0\xe8\xe2\xe5\xf2\r\n\x10\x98",
+         {QString::fromUtf8("Привет"), QString(PaneGlyph(0x10)) + PaneGlyph(0x98)}},
+        {EveryByteButNul(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.text));
+        pane->SetText(c.text);
+        std::vector<QString> rows;
+        for (std::int64_t row = 0; row < pane->RowCount(); ++row)
+            rows.push_back(pane->RowText(row));
+        if (!c.rows.empty()) {
+            EXPECT_EQ(rows, c.rows);
+        }
+        // Whatever the bytes, the rows are their glyphs with the line breaks taken out.
+        QString joined;
+        for (const QString& row : rows) joined += row + '\n';
+        joined.chop(1);
+        EXPECT_EQ(joined, PaneDisplayText(c.text));
     }
 }
 
-TEST(QtTextPane, AppendedRowsShowAsTheirOwnBlocks) {
+TEST(QtTextPane, AppendedRowsShowAsRowsOfTheirOwn) {
     const auto pane = ShownPane();
     pane->SetText("tail\r");
     pane->AppendLine("00000000: 41|42 | AB");
     pane->AppendLine("\n");
-    ASSERT_EQ(pane->document()->blockCount(), 4);
-    EXPECT_EQ(pane->document()->findBlockByNumber(0).text(), PaneDisplayText("tail\r"));
-    EXPECT_EQ(pane->document()->findBlockByNumber(1).text(), "00000000: 41|42 | AB");
-    EXPECT_EQ(pane->document()->findBlockByNumber(2).text(), QString(PaneGlyph('\n')));
+    ASSERT_EQ(pane->RowCount(), 5);  // and the empty row after the closing CR LF
+    EXPECT_EQ(pane->RowText(0), PaneDisplayText("tail\r"));
+    EXPECT_EQ(pane->RowText(1), "00000000: 41|42 | AB");
+    EXPECT_EQ(pane->RowText(2), "");  // the lone LF breaks its row
+    EXPECT_EQ(pane->RowText(3), "");
 }
 
 TEST(QtTextPane, IsReadOnlyButItsCaretMovesByTheKeys) {

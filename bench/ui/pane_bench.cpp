@@ -1,0 +1,99 @@
+// The text pane alone on the texts that are hardest to lay out: from a command to the
+// pane's viewport painted, for opening, wrapping on and off, scrolling, a search's
+// selection and select-all. Offscreen unless a display is given.
+#include <QApplication>
+#include <QTest>
+#include <functional>
+#include <string>
+
+#include "BenchFigures.h"
+#include "QtTextPane.h"
+
+namespace {
+
+struct Fixture {
+    const char* name;
+    std::string text;
+};
+
+std::string Repeat(std::string_view piece, std::size_t size) {
+    std::string text;
+    while (text.size() + piece.size() <= size) text += piece;
+    return text;
+}
+
+std::vector<Fixture> Fixtures() {
+    std::string everyByte;
+    for (int byte = 0; byte < 256; ++byte) everyByte += static_cast<char>(byte == 0 ? 0x10 : byte);
+    return {
+        {"one line of 63999 x", std::string(63999, 'x')},
+        {"one line of 63999, words of 4", Repeat("word ", 63999)},
+        {"30000 LF lines of 1 character", Repeat("x\n", 60000)},
+        {"21333 CR LF lines of 1 character", Repeat("x\r\n", 63999)},
+        {"all 256 byte values x 249", Repeat(everyByte, 63999)},
+    };
+}
+
+// Runs `command` then paints the pane, as often as fits in about a second (3 to 50 runs);
+// `prepare` runs and paints untimed before each run.
+std::vector<double> Time(sorvel::QtTextPane& pane, const std::function<void(int run)>& command,
+                         const std::function<void()>& prepare = {}) {
+    std::vector<double> micros;
+    const std::int64_t begin = sorvel::bench::MonotonicNanos();
+    for (int run = 0; run < 50; ++run) {
+        if (prepare) {
+            prepare();
+            pane.viewport()->repaint();
+        }
+        const std::int64_t start = sorvel::bench::MonotonicNanos();
+        command(run);
+        pane.viewport()->repaint();
+        micros.push_back(static_cast<double>(sorvel::bench::MonotonicNanos() - start) / 1000.0);
+        if (run >= 2 && sorvel::bench::MonotonicNanos() - begin > 1'000'000'000) break;
+    }
+    return micros;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    sorvel::bench::OffscreenUnlessDisplay();
+    QApplication app(argc, argv);
+    sorvel::QtTextPane pane;
+    pane.resize(672, 413);
+    pane.SetScrollBars(sorvel::PaneScrollBars::Both);
+    pane.show();
+    if (!QTest::qWaitForWindowExposed(&pane)) return 1;
+    std::printf("platform %s, pane 672 x 413\n", qPrintable(QGuiApplication::platformName()));
+
+    for (const Fixture& fixture : Fixtures()) {
+        std::printf("%s (%zu bytes)\n", fixture.name, fixture.text.size());
+        const auto size = static_cast<std::int64_t>(fixture.text.size());
+        const auto print = [](const char* what, const std::vector<double>& micros) {
+            sorvel::bench::PrintFigures(std::string("  ") + what, micros);
+        };
+        pane.SetWordWrap(true);
+        print("open to painted, wrapped", Time(pane, [&](int) { pane.SetText(fixture.text); }));
+        print("wrap off to painted",
+              Time(
+                  pane, [&](int) { pane.SetWordWrap(false); }, [&] { pane.SetWordWrap(true); }));
+        print("wrap on to painted",
+              Time(
+                  pane, [&](int) { pane.SetWordWrap(true); }, [&] { pane.SetWordWrap(false); }));
+        pane.SetWordWrap(true);
+        print("scroll 10 lines to painted",
+              Time(pane, [&](int run) { pane.ScrollLines(run % 2 == 0 ? 10 : -10); }));
+        print("PgDn / PgUp to painted", Time(pane, [&](int run) {
+                  QTest::keyClick(&pane, run % 2 == 0 ? Qt::Key_PageDown : Qt::Key_PageUp);
+              }));
+        print("search selection at the end to painted", Time(pane, [&](int run) {
+                  pane.SetSelStart(run % 2 == 0 ? size - 3 : 0);
+                  pane.SetSelLength(3);
+              }));
+        print("select all to painted",
+              Time(pane, [&](int) { QTest::keyClick(&pane, Qt::Key_A, Qt::ControlModifier); }));
+        pane.SetWordWrap(false);
+        print("open to painted, not wrapped", Time(pane, [&](int) { pane.SetText(fixture.text); }));
+    }
+    return 0;
+}

@@ -1,0 +1,153 @@
+#include "PaneLayout.h"
+
+#include <algorithm>
+
+namespace sorvel {
+
+namespace {
+constexpr std::string_view LineBreak = "\r\n";
+}
+
+void PaneLayout::SetText(std::string_view text) {
+    text_.assign(text);
+    linesCurrent_ = rowsCurrent_ = false;
+}
+
+void PaneLayout::AppendLine(std::string_view line) {
+    if (!text_.empty() && !std::string_view(text_).ends_with(LineBreak)) text_ += LineBreak;
+    text_ += line;
+    text_ += LineBreak;
+    linesCurrent_ = rowsCurrent_ = false;
+}
+
+void PaneLayout::IndexLines() const {
+    if (linesCurrent_) return;
+    lineStarts_.assign(1, 0);
+    for (std::size_t at = text_.find(LineBreak); at != std::string::npos;
+         at = text_.find(LineBreak, at + 2))
+        lineStarts_.push_back(static_cast<std::int64_t>(at + 2));
+    linesCurrent_ = true;
+}
+
+std::int64_t PaneLayout::LineCount() const {
+    if (text_.empty()) return 0;
+    IndexLines();
+    const auto starts = static_cast<std::int64_t>(lineStarts_.size());
+    // The empty piece after a closing CR LF is not a line of its own.
+    return std::string_view(text_).ends_with(LineBreak) ? starts - 1 : starts;
+}
+
+std::int64_t PaneLayout::LineStart(std::int64_t line) const {
+    IndexLines();
+    if (line <= 0) return 0;
+    if (line >= static_cast<std::int64_t>(lineStarts_.size())) return Size();
+    return lineStarts_[static_cast<std::size_t>(line)];
+}
+
+std::string PaneLayout::LineText(std::int64_t line) const {
+    if (line < 0 || line >= LineCount()) return {};
+    const std::int64_t start = LineStart(line);
+    const std::int64_t end =
+        line + 1 < static_cast<std::int64_t>(lineStarts_.size()) ? LineStart(line + 1) - 2 : Size();
+    return text_.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+}
+
+CaretPos PaneLayout::PosOf(std::int64_t index) const {
+    IndexLines();
+    const auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), index);
+    const auto line = std::max<std::int64_t>(0, after - lineStarts_.begin() - 1);
+    return {line, index - lineStarts_[static_cast<std::size_t>(line)]};
+}
+
+std::int64_t PaneLayout::Normalized(std::int64_t index) const {
+    index = std::clamp<std::int64_t>(index, 0, Size());
+    const auto at = static_cast<std::size_t>(index);
+    if (index > 0 && text_.compare(at - 1, 2, LineBreak) == 0) return index - 1;
+    return index;
+}
+
+std::int64_t PaneLayout::Previous(std::int64_t index) const {
+    if (index <= 0) return 0;
+    return Normalized(index - 1);
+}
+
+std::int64_t PaneLayout::Next(std::int64_t index) const {
+    if (index >= Size()) return Size();
+    const auto at = static_cast<std::size_t>(index);
+    return text_.compare(at, 2, LineBreak) == 0 ? index + 2 : index + 1;
+}
+
+void PaneLayout::SetColumns(int columns) {
+    columns = std::max(columns, 0);
+    if (columns == columns_) return;
+    columns_ = columns;
+    rowsCurrent_ = false;
+}
+
+// A segment is a run of characters between line breaks (CR LF or lone LF).
+void PaneLayout::BreakSegment(std::int64_t start, std::int64_t end) const {
+    const auto at = [this](std::int64_t index) { return text_[static_cast<std::size_t>(index)]; };
+    std::int64_t row = start;
+    while (columns_ > 0 && end - row > columns_) {
+        std::int64_t rowEnd = row + columns_;
+        if (at(rowEnd) == ' ') {
+            // Spaces at the edge hang past it, as in any editor, and the next row starts
+            // with the next word.
+            while (rowEnd < end && at(rowEnd) == ' ') ++rowEnd;
+            if (rowEnd == end) break;
+        } else {
+            std::int64_t space = rowEnd - 1;
+            while (space > row && at(space) != ' ') --space;
+            if (space > row) rowEnd = space + 1;  // else a word longer than the row is cut
+        }
+        rows_.push_back({row, rowEnd});
+        longestRow_ = std::max(longestRow_, rowEnd - row);
+        row = rowEnd;
+    }
+    rows_.push_back({row, end});
+    longestRow_ = std::max(longestRow_, end - row);
+}
+
+void PaneLayout::BreakRows() const {
+    if (rowsCurrent_) return;
+    IndexLines();
+    rows_.clear();
+    longestRow_ = 0;
+    for (std::size_t line = 0; line < lineStarts_.size(); ++line) {
+        const std::int64_t lineEnd =
+            line + 1 < lineStarts_.size() ? lineStarts_[line + 1] - 2 : Size();
+        std::int64_t segment = lineStarts_[line];
+        for (std::int64_t i = segment; i < lineEnd; ++i) {
+            if (text_[static_cast<std::size_t>(i)] != '\n') continue;
+            BreakSegment(segment, i);
+            segment = i + 1;
+        }
+        BreakSegment(segment, lineEnd);
+    }
+    rowsCurrent_ = true;
+}
+
+std::int64_t PaneLayout::RowCount() const {
+    BreakRows();
+    return static_cast<std::int64_t>(rows_.size());
+}
+
+PaneRow PaneLayout::Row(std::int64_t row) const {
+    BreakRows();
+    return rows_[static_cast<std::size_t>(std::clamp<std::int64_t>(row, 0, RowCount() - 1))];
+}
+
+std::int64_t PaneLayout::RowOf(std::int64_t index) const {
+    BreakRows();
+    const auto after =
+        std::upper_bound(rows_.begin(), rows_.end(), index,
+                         [](std::int64_t i, const PaneRow& r) { return i < r.Start; });
+    return std::max<std::int64_t>(0, after - rows_.begin() - 1);
+}
+
+std::int64_t PaneLayout::LongestRow() const {
+    BreakRows();
+    return longestRow_;
+}
+
+}  // namespace sorvel

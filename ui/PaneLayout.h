@@ -1,0 +1,69 @@
+#pragma once
+// The text pane's model without a widget: the bytes as set, where each CR LF line starts,
+// and how the lines break into the rows on screen. A row ends at a lone LF (drawn as a line
+// break, yet one character of its line) and, when wrapping, at the pane's width: after a
+// run of spaces where one fits, inside a word longer than the row otherwise. The font is
+// fixed-pitch, so a row's width is its count of characters and breaking is arithmetic.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "TextPane.h"
+
+namespace sorvel {
+
+// One row on screen: characters [Start, End) are drawn; the next row starts at End (the
+// row was wrapped), End + 1 (a lone LF) or End + 2 (CR LF).
+struct PaneRow {
+    std::int64_t Start = 0;
+    std::int64_t End = 0;
+    std::int64_t Length() const { return End - Start; }
+};
+
+class PaneLayout {
+public:
+    void SetText(std::string_view text);
+    // As TextPane::AppendLine: the line always starts a line of its own and ends with CR LF.
+    void AppendLine(std::string_view line);
+    const std::string& Text() const { return text_; }
+    std::int64_t Size() const { return static_cast<std::int64_t>(text_.size()); }
+
+    std::int64_t LineCount() const;
+    std::string LineText(std::int64_t line) const;
+    std::int64_t LineStart(std::int64_t line) const;
+    // Line and column of an index.
+    CaretPos PosOf(std::int64_t index) const;
+    // An index clamped to the text; one on the LF of a CR LF goes back to its line's end.
+    std::int64_t Normalized(std::int64_t index) const;
+    // The index one character before or after, a CR LF counting as one step.
+    std::int64_t Previous(std::int64_t index) const;
+    std::int64_t Next(std::int64_t index) const;
+
+    // Characters a row holds when wrapping; 0 turns wrapping off.
+    void SetColumns(int columns);
+    int Columns() const { return columns_; }
+    // Always at least one row: an empty text, and the end after a closing CR LF, have one.
+    std::int64_t RowCount() const;
+    PaneRow Row(std::int64_t row) const;
+    // The row whose caret position `index` is: at a wrap, the start of the later row.
+    std::int64_t RowOf(std::int64_t index) const;
+    std::int64_t LongestRow() const;
+
+private:
+    void IndexLines() const;
+    void BreakRows() const;
+    void BreakSegment(std::int64_t start, std::int64_t end) const;
+
+    std::string text_;
+    int columns_ = 0;
+    // Built when first asked for after a change.
+    mutable bool linesCurrent_ = false;
+    mutable bool rowsCurrent_ = false;
+    mutable std::vector<std::int64_t> lineStarts_;  // with the end after a closing CR LF
+    mutable std::vector<PaneRow> rows_;
+    mutable std::int64_t longestRow_ = 0;
+};
+
+}  // namespace sorvel
