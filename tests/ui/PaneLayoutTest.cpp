@@ -1,0 +1,82 @@
+// The pane's rows without a widget: where lines break on screen, wrapped and not.
+#include <gtest/gtest.h>
+
+#include "PaneLayout.h"
+
+namespace sorvel {
+namespace {
+
+std::vector<std::string> Rows(const PaneLayout& layout) {
+    std::vector<std::string> rows;
+    for (std::int64_t row = 0; row < layout.RowCount(); ++row) {
+        const PaneRow shown = layout.Row(row);
+        rows.push_back(layout.Text().substr(static_cast<std::size_t>(shown.Start),
+                                            static_cast<std::size_t>(shown.Length())));
+    }
+    return rows;
+}
+
+TEST(PaneLayout, BreaksRowsAtLineEndsLoneLfsAndTheWidth) {
+    const struct {
+        int columns;  // 0: not wrapped
+        std::string text;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {0, "", {""}},
+        {0, "abc def\r\nx", {"abc def", "x"}},
+        {0, "a\r\n", {"a", ""}},                      // the end after a closing CR LF
+        {0, "a\nb\r\n\nc\r", {"a", "b", "", "c\r"}},  // a lone LF breaks, a lone CR does not
+        {5, "abc def ghi", {"abc ", "def ", "ghi"}},  // at word boundaries
+        {4, "abcdefghij", {"abcd", "efgh", "ij"}},    // inside a word longer than a row
+        {4, "ab cdefgh", {"ab ", "cdef", "gh"}},
+        {3, "abc   de", {"abc   ", "de"}},  // spaces at the edge hang past it
+        {3, "ab    ", {"ab    "}},
+        {3, "abc", {"abc"}},
+        {3, "abc def", {"abc ", "def"}},
+        {3, "abcdef\ngh", {"abc", "def", "gh"}},
+        {1, "ab\r\nc", {"a", "b", "c"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.text) + " in " + std::to_string(c.columns));
+        PaneLayout layout;
+        layout.SetText(c.text);
+        layout.SetColumns(c.columns);
+        EXPECT_EQ(Rows(layout), c.rows);
+    }
+}
+
+TEST(PaneLayout, RowsFollowChangesOfTextAndWidth) {
+    PaneLayout layout;
+    layout.SetText("abc def");
+    layout.SetColumns(4);
+    EXPECT_EQ(layout.RowCount(), 2);
+    layout.SetColumns(0);
+    EXPECT_EQ(layout.RowCount(), 1);
+    layout.AppendLine("x");
+    EXPECT_EQ(Rows(layout), (std::vector<std::string>{"abc def", "x", ""}));
+    EXPECT_EQ(layout.LongestRow(), 7);
+}
+
+// A caret index at a wrap is shown at the start of the later row; steps and clamping treat
+// CR LF as one character, and an index on its LF falls back to the line's end.
+TEST(PaneLayout, CaretIndexesAndSteps) {
+    PaneLayout layout;
+    layout.SetText("abc def\r\nx\ny");
+    layout.SetColumns(5);
+    EXPECT_EQ(layout.RowOf(3), 0);
+    EXPECT_EQ(layout.RowOf(4), 1);  // "def" starts there
+    EXPECT_EQ(layout.RowOf(7), 1);  // the CR: the end of "def"
+    EXPECT_EQ(layout.RowOf(9), 2);
+    EXPECT_EQ(layout.RowOf(10), 2);  // the lone LF: the end of "x"
+    EXPECT_EQ(layout.RowOf(11), 3);
+    EXPECT_EQ(layout.Next(7), 9);
+    EXPECT_EQ(layout.Previous(9), 7);
+    EXPECT_EQ(layout.Next(10), 11);
+    EXPECT_EQ(layout.Normalized(8), 7);
+    EXPECT_EQ(layout.Normalized(-3), 0);
+    EXPECT_EQ(layout.Normalized(99), 12);
+    EXPECT_EQ(layout.PosOf(11), (CaretPos{1, 2}));
+}
+
+}  // namespace
+}  // namespace sorvel
