@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "CodePageMenu.h"
 #include "CodePages.h"
 #include "ErrorGuard.h"
 #include "Glyphs.h"
@@ -88,6 +89,7 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(di
     viewer_ = std::make_unique<Viewer>(*Memo1, pageBar_, *this, dialogs_);
     SetTabOrder();
     ConnectHandlers();
+    CodePages = new CodePageMenu(*this);
     move(DesignedLeft, DesignedTop);
     resize(DesignedWidth, DesignedHeight);
     FormResize();

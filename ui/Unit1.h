@@ -22,6 +22,7 @@ namespace sorvel {
 
 class QtTextPane;
 class PageBarWidget;
+class CodePageMenu;
 
 // The caption the window opens with, before any file is opened.
 extern const char* const InitialCaption;
@@ -51,6 +52,8 @@ public:
     QPushButton* Button3 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QPushButton* BitBtn3 = nullptr;
+    // The code page menu of BitBtn1 and the pane.
+    CodePageMenu* CodePages = nullptr;
 
     // Set by the main program once the file chooser and the About box exist.
     std::function<void()> ShowChooser;
