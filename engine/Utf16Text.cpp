@@ -1,22 +1,17 @@
 #include "Utf16Text.h"
 
 #include <bit>
-#include <cerrno>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "CodePages.h"
 #include "FileAccess.h"
-#include "FileError.h"
+#include "ViewState.h"
 
 namespace sorvel {
 
 namespace {
-
-// Only files below 64000 bytes come here from the code page cycle; this bound keeps a direct
-// call on a huge file from taking the memory it would need.
-constexpr std::int64_t MaxUnicodeFileBytes = std::int64_t{64} << 20;
 
 constexpr char16_t ByteOrderMark = 0xFEFF;
 constexpr char16_t SwappedByteOrderMark = 0xFFFE;
@@ -28,16 +23,14 @@ char16_t LittleEndian(char16_t stored) {
     return std::endian::native == std::endian::little ? stored : Swapped(stored);
 }
 
-// The whole file followed by at least two zero bytes: an odd count's last byte pairs with
-// the first of them, and the zero unit after the file's bytes ends the text either way.
+// The file's first bytes, at most the whole-file view's limit however much the file has grown
+// since it was measured, followed by at least two zero bytes: an odd count's last byte pairs
+// with the first of them, and the zero unit after the bytes read ends the text either way.
 std::vector<char16_t> LoadWithZeroUnit(const std::string& fileName) {
+    static_assert(WholeFileLimit % 2 == 0, "a capped read ends on a whole unit");
     const ReadOnlyFile file(fileName);
-    const std::int64_t size = file.Size();
-    if (size > MaxUnicodeFileBytes) throw FileError::FromErrno(fileName, EFBIG);
-    const auto count = static_cast<std::size_t>(size);
-    std::vector<char16_t> units(count / 2 + 2, 0);
-    // A file that shrank meanwhile leaves zeros after the bytes actually read.
-    file.ReadAt(0, units.data(), count);
+    std::vector<char16_t> units(WholeFileLimit / 2 + 2, 0);
+    file.ReadAt(0, units.data(), static_cast<std::size_t>(WholeFileLimit));
     return units;
 }
 

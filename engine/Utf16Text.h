@@ -13,8 +13,9 @@ void SwapByteOrder(char16_t* units);
 
 // Replaces the pane's whole text with the file read as UTF-16, converted to Windows-1251
 // ('?' for each character 1251 lacks). Every CR LF, lone CR and lone LF becomes one CR LF;
-// TAB stays. Does nothing when currentFile is empty. Throws FileError when the file cannot
-// be opened or read, or is far larger than any text the pane is meant to hold.
+// TAB stays. Only the first WholeFileLimit bytes are read, whatever the file's size now, so
+// the pane never gets more than WholeFileLimit characters. Does nothing when currentFile is
+// empty. Throws FileError when the file cannot be opened or read.
 void LoadUnicodeText(const std::string& currentFile, const std::string& fileName, TextPane& memo);
 
 }  // namespace sorvel

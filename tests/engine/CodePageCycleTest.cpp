@@ -86,6 +86,43 @@ TEST_F(CodePageCycleTest, FileJustBelowTheLimitTakesUcode) {
     EXPECT_EQ(memo_.Text(), std::string((WholeFileLimit - 1) / 2, '?') + "A");
 }
 
+// A small file opened, then grown (a log being written): UCODE reads no more than the
+// whole-file view holds, so the pane never holds more than the limit.
+TEST_F(CodePageCycleTest, FileGrownSinceOpeningIsDecodedOnlyUpToTheLimit) {
+    using namespace std::string_literals;
+    constexpr std::int64_t Grown = std::int64_t{64} << 20;
+    const auto repeated = [](const std::string& unit, std::int64_t bytes) {
+        std::string text;
+        text.reserve(static_cast<std::size_t>(bytes));
+        while (static_cast<std::int64_t>(text.size()) < bytes) text += unit;
+        return text;
+    };
+    struct Case {
+        const char* Situation;
+        std::string Head;  // the grown file's first bytes; zeros after them up to Grown
+        std::string Pane;
+    };
+    const Case cases[] = {
+        {"sparse", "A\0B\0"s, "AB"},
+        {"one UTF-16 line", repeated("A\0"s, Grown), std::string(WholeFileLimit / 2, 'A')},
+        {"big-endian with a mark", "\xFE\xFF"s + repeated("\0B"s, Grown),
+         std::string(WholeFileLimit / 2 - 1, 'B')},
+        {"line feeds only, each made CR LF", repeated("\n\0"s, Grown),
+         repeated("\r\n", WholeFileLimit)},
+    };
+    for (const Case& c : cases) {
+        surface_.Label3 = "WIN";
+        const std::string path = folder_.Write("log", "A\0"s);
+        Open(path);
+        Press();  // DOS measures the file again: it grows after that
+        folder_.WriteSparse("log", Grown, {{0, c.Head}});
+        Press();
+        ASSERT_EQ(surface_.Label3, "UCODE") << c.Situation;
+        EXPECT_EQ(memo_.Text(), c.Pane) << c.Situation;
+        EXPECT_LE(static_cast<std::int64_t>(memo_.Text().size()), WholeFileLimit) << c.Situation;
+    }
+}
+
 TEST_F(CodePageCycleTest, NoFileOnViewCyclesTheLabelsAndReadsNothing) {
     memo_.SetText("untouched");
     const std::string caption = surface_.Caption;

@@ -8,6 +8,7 @@
 #include "FileError.h"
 #include "MemoryTextPane.h"
 #include "TempFolder.h"
+#include "ViewState.h"
 
 namespace sorvel {
 namespace {
@@ -86,10 +87,12 @@ TEST_F(Utf16TextTest, UnreadablePathsRaiseTheFileErrorAndKeepThePane) {
     }
 }
 
-TEST_F(Utf16TextTest, HugeFileIsRefusedNotLoaded) {
-    const std::string path = folder_.WriteSparse("huge.txt", std::int64_t{1} << 30, {});
-    EXPECT_THROW(LoadUnicodeText(path, path, memo_), FileError);
-    EXPECT_EQ(memo_.Text(), "old text");
+TEST_F(Utf16TextTest, HugeFileIsReadOnlyUpToTheWholeFileLimit) {
+    std::string head;
+    for (int unit = 0; unit < WholeFileLimit / 2 + 1; ++unit) head += std::string("A\0", 2);
+    const std::string path = folder_.WriteSparse("huge.txt", std::int64_t{1} << 30, {{0, head}});
+    LoadUnicodeText(path, path, memo_);
+    EXPECT_EQ(memo_.Text(), std::string(WholeFileLimit / 2, 'A'));
 }
 
 TEST(SwapByteOrder, StopsAtTheZeroUnitAndLeavesItAndWhatFollows) {

@@ -200,6 +200,21 @@ TEST_F(MainWindowTest, TheCodePageButtonCyclesTheLabels) {
     EXPECT_TRUE(dialogs.Messages.empty());
 }
 
+// A log that grew to 64 MiB of UTF-16 with no line break after it was opened: the press
+// into UCODE returns with no more than the whole-file view's limit in the real pane.
+TEST_F(MainWindowTest, UcodeOfAFileGrownSinceOpeningStaysWithinTheLimit) {
+    const std::string path = folder.Write("log.txt", std::string("A\0", 2));
+    Start({path});
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);  // DOS measures it again: it grows after
+    std::string grown;
+    while (grown.size() < (std::size_t{64} << 20)) grown += std::string("A\0", 2);
+    folder.Write("log.txt", grown);
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(form->Label3->text(), "UCODE");
+    EXPECT_EQ(Pane().Text(), std::string(WholeFileLimit / 2, 'A'));
+    EXPECT_TRUE(dialogs.Messages.empty());
+}
+
 // Enter in the search field (whatever the shift state) and the search button both search.
 TEST_F(MainWindowTest, EnterAndTheSearchButtonStepThroughTheShownText) {
     Start({folder.Write("small.txt", "Abc\r\nxx ABC")});
