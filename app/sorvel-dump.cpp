@@ -17,6 +17,7 @@
 #include <string_view>
 #include <utility>
 
+#include "CodePageModes.h"
 #include "Dialogs.h"
 #include "DumpText.h"
 #include "FileError.h"
@@ -44,6 +45,7 @@ struct DumpOptions {
     std::int64_t Lines = 23;  // the rows of the window's designed pane
     std::int64_t Position = 0;
     bool Text = false;
+    std::optional<sorvel::CodePageMode> Mode;
     std::optional<SearchRequest> Search;
     OutputForm Output = OutputForm::Auto;
     bool Help = false;
@@ -92,6 +94,15 @@ sorvel::CaseTables ExactBytesTables() {
     return tables;
 }
 
+std::string SetMode(DumpOptions& options, std::string_view name) {
+    options.Mode = sorvel::ModeOfCaption(name);
+    if (options.Mode) return {};
+    std::string refusal = "--mode takes one of";
+    for (const sorvel::CodePageMode mode : sorvel::CodePageModes)
+        (refusal += ' ') += sorvel::ModeCaption(mode);
+    return refusal;
+}
+
 std::string SetSearch(DumpOptions& options, SearchRequest search) {
     if (options.Search) return "one search at a time";
     options.Search = std::move(search);
@@ -124,6 +135,10 @@ constexpr OptionRow OptionTable[] = {
          o.Text = true;
          return {};
      }},
+    {"--mode", "NAME",
+     "read FILE in the code page WIN, DOS, UCODE, UTF-8 or KOI8-R;\n"
+     "a file below 64000 bytes is written whole, as the window shows it",
+     [](DumpOptions& o, std::string_view value) { return SetMode(o, value); }},
     {"--find", "TEXT",
      "print where the window's search finds TEXT (typed in the\n"
      "locale's encoding) from the row after position P, or -1",
@@ -160,8 +175,8 @@ std::string Usage() {
     constexpr std::size_t HelpColumn = 20;
     std::string usage =
         "usage: sorvel-dump [OPTION]... FILE\n"
-        "Writes one page of FILE as the viewer's paged view shows it, or with --find or\n"
-        "--find-bytes the offset where the search finds it.\n\n";
+        "Writes one page of FILE as the viewer's paged view shows it (with --mode, a small\n"
+        "file whole), or with --find or --find-bytes the offset where the search finds it.\n\n";
     for (const OptionRow& row : OptionTable) {
         // Appended piece by piece: GCC 12 at -O3 takes "literal" + string for an overlap.
         std::string head = "  ";
@@ -216,14 +231,22 @@ std::optional<DumpOptions> ParseDumpArgs(int argc, char** argv, std::string& err
         }
     }
     if (error.empty() && (!haveFile || options.File.empty())) error = "no FILE given";
+    // The search reads the file's bytes; no code page changes what it finds.
+    if (error.empty() && options.Mode && options.Search)
+        error = "--mode does not go with --find or --find-bytes";
     if (!error.empty()) return std::nullopt;
     return options;
 }
 
 // Opens the file and puts it in the paged view at the chosen position, as the window would:
-// opening, then TXT - HEX into the wanted presentation, then the page bar.
+// opening, then TXT - HEX into the wanted presentation, then the page bar. With a code page
+// chosen, the mode is stepped into as the window's menu does; a small file then stays whole.
 void ShowRequestedPage(sorvel::Viewer& viewer, const DumpOptions& options) {
     viewer.OpenFile(options.File);
+    if (options.Mode) {
+        viewer.ChooseCodePage(*options.Mode);
+        if (viewer.State().WholeFileView) return;
+    }
     viewer.ShowPagedView(options.Text, options.Lines, options.Position);
 }
 

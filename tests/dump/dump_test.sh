@@ -73,4 +73,30 @@ printf '0123456789abcdefПр ёжик ж? €←]0;pwned●←[2J›\r\n' > "$di
 "$dump" --text --utf8 "$f" | cmp -s - "$dir/want" || fail "--utf8 text: $("$dump" --text --utf8 "$f")"
 printf '00000020: 70 77 6E 65 64 07 1B 5B|32 4A 9B 0D 0A          | pwned●←[2J›►↡\r\n' > "$dir/want"
 "$dump" --utf8 "$f" | tail -n 1 | cmp -s - "$dir/want" || fail "--utf8 hex row: $("$dump" --utf8 "$f" | tail -n 1)"
+# --mode: a small file whole, as the window's pane holds it in that mode (a lone LF kept,
+# UCODE's breaks as CR LF); a large file's text page in that mode (UTF-8 decoded, the
+# sequence cut by the page's start as '?'; UCODE pages raw).
+# mode_is MODE FILE WANT ARG...: WANT is a printf format of the exact bytes written.
+mode_is() {
+    mode=$1 file=$2 want=$3
+    shift 3
+    # shellcheck disable=SC2059
+    printf "$want" > "$dir/want"
+    "$dump" --raw --mode "$mode" "$@" "$file" > "$dir/out" || fail "--mode $mode: exit $?"
+    cmp -s "$dir/want" "$dir/out" || fail "--mode $mode $*: $(od -An -tx1 "$dir/out")"
+}
+printf 'Привет\nмир\t' > "$dir/utf8.txt"
+printf '\360\322\311\327\305\324' > "$dir/koi8r.txt"
+printf '\217\340' > "$dir/866.txt"
+printf 'A\000\n\000' > "$dir/utf16.txt"
+{ printf 'x%.0s' 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; printf 'Привет%70000s' ''; } > "$dir/utf8.log"
+mode_is UTF-8 "$dir/utf8.txt" '\317\360\350\342\345\362\n\354\350\360\020'
+mode_is WIN "$dir/utf8.txt" '\320\237\321\200\320\270\320\262\320\265\321\202\n\320\274\320\270\321\200\020'
+mode_is KOI8-R "$dir/koi8r.txt" '\317\360\350\342\345\362'
+mode_is DOS "$dir/866.txt" '\317\360'
+mode_is UCODE "$dir/utf16.txt" 'A\r\n'
+mode_is UTF-8 "$dir/utf8.log" '?\360\350\342\345\362%37s' --text --lines 1 --position 2
+mode_is UCODE "$dir/utf8.log" '\237\321\200\320\270\320\262\320\265\321\202%37s' --text --lines 1 --position 2
+check 2 "" "sorvel-dump: --mode takes one of WIN DOS UCODE UTF-8 KOI8-R?$usage" --mode utf8 "$f"
+check 2 "" "*--mode does not go with --find*" --mode WIN --find x "$f"
 echo ok
