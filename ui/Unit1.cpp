@@ -11,9 +11,11 @@
 #include "CodePages.h"
 #include "ErrorGuard.h"
 #include "Glyphs.h"
+#include "MainCommands.h"
 #include "OuterSize.h"
 #include "PageBarWidget.h"
 #include "QtTextPane.h"
+#include "ScanOverlay.h"
 
 namespace sorvel {
 
@@ -90,6 +92,7 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(di
     SetTabOrder();
     ConnectHandlers();
     CodePages = new CodePageMenu(*this);
+    commands_ = new MainCommands(*this);
     move(DesignedLeft, DesignedTop);
     resize(DesignedWidth, DesignedHeight);
     FormResize();
@@ -124,6 +127,7 @@ void TForm1::CreateControls() {
     Edit1->setToolTip(QString::fromUtf8("Введи текст для поиска"));
     Edit1->setFont(SansFont(13, false));
     BitBtn3 = MakeGlyphButton(this, {616, 8, 25, 25}, WrapGlyph(), "Завернуть длинные строки");
+    ScanOverlay1 = new ScanOverlay(Memo1);
 }
 
 void TForm1::SetTabOrder() {
@@ -237,6 +241,12 @@ std::optional<std::string> TForm1::SearchText1251() const {
 // A close asked for while a command runs is put off by closeEvent.
 void TForm1::CloseMainWindow() { close(); }
 
+void TForm1::ShowScanProgress(const ScanProgress& progress) {
+    ScanOverlay1->ShowProgress(progress);
+}
+
+void TForm1::EndScanProgress() { ScanOverlay1->End(); }
+
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     FormResize();
@@ -248,10 +258,12 @@ void TForm1::showEvent(QShowEvent* event) {
     FitOuterSize(*this, {DesignedWidth, DesignedHeight});
 }
 
-// Closing is never refused, only put off until the running command has returned.
+// Closing is never refused, only put off until the running command has returned; a
+// running scan is stopped, so that is at once.
 void TForm1::closeEvent(QCloseEvent* event) {
     if (commandDepth_ > 0) {
         closePending_ = true;
+        viewer_->StopScan();
         event->ignore();
         return;
     }

@@ -20,9 +20,11 @@ class QPushButton;
 
 namespace sorvel {
 
+class MainCommands;
 class QtTextPane;
 class PageBarWidget;
 class CodePageMenu;
+class ScanOverlay;
 
 // The caption the window opens with, before any file is opened.
 extern const char* const InitialCaption;
@@ -54,6 +56,8 @@ public:
     QPushButton* BitBtn3 = nullptr;
     // The code page menu of BitBtn1 and the pane.
     CodePageMenu* CodePages = nullptr;
+    // A long scan's progress over the pane's corner.
+    ScanOverlay* ScanOverlay1 = nullptr;
 
     // Set by the main program once the file chooser and the About box exist.
     std::function<void()> ShowChooser;
@@ -91,6 +95,11 @@ public:
     void SetLabel4Caption(std::string_view caption) override;
     std::optional<std::string> SearchText1251() const override;
     void CloseMainWindow() override;
+    void ShowScanProgress(const ScanProgress& progress) override;
+    void EndScanProgress() override;
+
+    // The commands beyond the buttons: keys, context menu entries, follow timer.
+    MainCommands& Commands() { return *commands_; }
 
 signals:
     // The window closed for good: the program ends.
@@ -110,6 +119,7 @@ private:
     Dialogs& dialogs_;
     PageBar pageBar_;
     std::unique_ptr<Viewer> viewer_;
+    MainCommands* commands_ = nullptr;  // a child of the window
     int commandDepth_ = 0;
     bool closePending_ = false;
 };

@@ -260,9 +260,9 @@ TEST_F(MainWindowTest, WithoutAFileOnlyEnterSearchesAndFindsNothing) {
     EXPECT_EQ(form->Edit1->text(), "x");
 }
 
-// Exit clicked while the search processes events: the search runs to its end and applies
-// its result, then the window closes.
-TEST_F(MainWindowTest, ExitDuringTheSearchClosesOnceTheSearchIsDone) {
+// Exit clicked while the search processes events: the scan stops at that very interval,
+// nothing moves, and the window closes as soon as the search command has returned.
+TEST_F(MainWindowTest, ExitDuringTheSearchStopsItAndClosesAtOnce) {
     Start({folder.WriteSparse("large.bin", 8 << 20, {{0x700008, "needle"}})});
     QSignalSpy closed(form.get(), &TForm1::MainWindowClosed);
     int processed = 0;
@@ -272,8 +272,9 @@ TEST_F(MainWindowTest, ExitDuringTheSearchClosesOnceTheSearchIsDone) {
     };
     form->Edit1->setText("needle");
     QTest::mouseClick(form->Button3, Qt::LeftButton);
-    EXPECT_GT(processed, 1);
-    EXPECT_EQ(Bar().Position(), 0x70000);
+    EXPECT_EQ(processed, 1);
+    EXPECT_EQ(Bar().Position(), 0);
+    EXPECT_TRUE(dialogs.Messages.empty());
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(closed.count(), 1);
 }

@@ -1,0 +1,218 @@
+// The commands beyond the buttons through the real window: their keys and context-menu
+// entries, the text dialog, the scan overlay, Esc during a scan, follow.
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "MainCommands.h"
+#include "MainWindowFixture.h"
+#include "ScanOverlay.h"
+#include "TextQueryDialog.h"
+
+namespace sorvel::test {
+namespace {
+
+// The window's entry in the pane's context menu whose text begins with `text`.
+QAction* Entry(QMenu& menu, const char* text) {
+    for (QAction* action : menu.actions())
+        if (action->text().startsWith(QString::fromUtf8(text))) return action;
+    return nullptr;
+}
+
+TEST_F(MainWindowTest, KeysReachTheCommands) {
+    const std::string path = folder.WriteSparse("large.bin", 1 << 20, {{0x5004, "Needle"}});
+    Start({path});
+    dialogs.Answers = {"zz", "0x1000"};
+    Press(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.Refusals.size(), 1u);
+    EXPECT_EQ(Bar().Position(), 0x100);
+    EXPECT_EQ(Pane().SelLength(), 8);
+
+    form->Edit1->setText("needle");
+    form->Edit1->setFocus();
+    Press(Qt::Key_F3);  // as the search button, also from the search field
+    EXPECT_EQ(Bar().Position(), 0x500);
+    EXPECT_EQ(QApplication::focusWidget(), form->Memo1);
+
+    std::filesystem::resize_file(path, 2 << 20);
+    Press(Qt::Key_F5);
+    EXPECT_EQ(Bar().Position(), 0x500);
+    EXPECT_EQ(Bar().Max(), (2 << 16) - 21);
+
+    Press(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(Engine().Following());
+    EXPECT_TRUE(form->Commands().FollowTimer.isActive());
+    Press(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_FALSE(Engine().Following());
+    EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+TEST_F(MainWindowTest, ShiftF3StepsBackInTheShownText) {
+    Start({folder.Write("small.txt", "abc abc abc")});
+    form->Edit1->setText("ABC");
+    for (int i = 0; i < 3; ++i) Press(Qt::Key_F3);
+    EXPECT_EQ(Pane().SelStart(), 8);
+    Press(Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(Pane().SelStart(), 4);
+    EXPECT_EQ(Pane().SelLength(), 3);
+}
+
+TEST_F(MainWindowTest, TheContextMenuOffersTheCommands) {
+    Start({folder.Write("small.txt", "abc")});
+    {
+        const std::unique_ptr<QMenu> menu = Pane().CreateContextMenu();
+        ASSERT_NE(Entry(*menu, "Перейти к адресу…"), nullptr);
+        EXPECT_FALSE(Entry(*menu, "Перейти к адресу…")->isEnabled());  // whole-file view
+        QAction* follow = Entry(*menu, "Следить за файлом");
+        ASSERT_NE(follow, nullptr);
+        EXPECT_TRUE(follow->isCheckable());
+        EXPECT_FALSE(follow->isChecked());
+        follow->trigger();
+        EXPECT_TRUE(Engine().Following());
+    }
+    EXPECT_TRUE(Entry(*Pane().CreateContextMenu(), "Следить за файлом")->isChecked());
+
+    form->Engine().OpenFile(LargeFile());
+    const std::unique_ptr<QMenu> menu = Pane().CreateContextMenu();
+    EXPECT_FALSE(Entry(*menu, "Следить за файлом")->isChecked());  // another file
+    QAction* goTo = Entry(*menu, "Перейти к адресу…");
+    ASSERT_TRUE(goTo->isEnabled());
+    EXPECT_TRUE(goTo->text().endsWith("Ctrl+G"));
+    dialogs.Answers = {"#160"};
+    goTo->trigger();
+    EXPECT_EQ(Bar().Position(), 10);
+}
+
+// The real dialog: a refused text shows its reason inside it, which stays open; a good one
+// is taken.
+TEST(TextQueryDialogTest, RefusesInsideAndTakesAGoodText) {
+    TextRequest request;
+    request.Caption = "Переход к адресу";
+    request.Prompt = "Адрес:";
+    request.Initial = "00000000";
+    request.Check = [](std::string_view text) {
+        return text == "ok" ? std::string() : std::string("Не то");
+    };
+    TextQueryDialog dialog(request, nullptr);
+    EXPECT_EQ(dialog.Field->selectedText(), "00000000");
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    dialog.Field->setText("bad");
+    dialog.accept();
+    EXPECT_EQ(dialog.Reason->text(), QString::fromUtf8("Не то"));
+    EXPECT_EQ(accepted.count(), 0);
+    QTest::keyClicks(dialog.Field, "x");
+    EXPECT_TRUE(dialog.Reason->text().isEmpty());  // typing clears the reason
+    dialog.Field->setText("ok");
+    dialog.accept();
+    EXPECT_EQ(accepted.count(), 1);
+    EXPECT_EQ(dialog.Text(), "ok");
+}
+
+// A scan over a large sparse file that finds nothing.
+class LongScanTest : public MainWindowTest {
+protected:
+    void StartLong() {
+        Start({folder.WriteSparse("huge.bin", 4LL << 30, {})});
+        form->ScanOverlay1->DelaySeconds = 0;
+        form->Edit1->setText("absent");
+        Bar().SetPosition(7);
+    }
+};
+
+TEST_F(LongScanTest, TheOverlayShowsDuringTheScanAndGoesAfterIt) {
+    Start({folder.WriteSparse("big.bin", 64 << 20, {})});
+    form->ScanOverlay1->DelaySeconds = 0;
+    form->Edit1->setText("absent");
+    int shown = 0;
+    QString text;
+    dialogs.OnProcessEvents = [&] {
+        QCoreApplication::processEvents();
+        if (!form->ScanOverlay1->isVisible()) return;
+        ++shown;
+        text = form->ScanOverlay1->text();
+        EXPECT_EQ(Pane().viewport()->cursor().shape(), Qt::BusyCursor);
+    };
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    EXPECT_GT(shown, 10);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Б/с"))) << text.toStdString();
+    EXPECT_FALSE(form->ScanOverlay1->isVisible());
+    EXPECT_NE(Pane().viewport()->cursor().shape(), Qt::BusyCursor);
+}
+
+// A short scan shows nothing.
+TEST_F(MainWindowTest, AShortScanShowsNoOverlay) {
+    Start({LargeFile()});
+    bool shown = false;
+    dialogs.OnProcessEvents = [&] { shown = shown || form->ScanOverlay1->isVisible(); };
+    form->Edit1->setText("absent");
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    EXPECT_FALSE(shown);
+}
+
+// Esc in a control other than the pane stops the scan at the interval it is pressed in:
+// nothing moves, nothing is selected, nothing is said.
+TEST_F(LongScanTest, EscOutsideThePaneStopsTheScan) {
+    StartLong();
+    form->Edit1->setFocus();
+    int processed = 0;
+    QElapsedTimer sinceEsc;
+    dialogs.OnProcessEvents = [&] {
+        if (++processed == 3) {
+            sinceEsc.start();
+            QTest::keyClick(form->Edit1, Qt::Key_Escape);
+        }
+    };
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    const double stopMs = static_cast<double>(sinceEsc.nsecsElapsed()) / 1e6;
+    std::printf("Esc to the scan's stop: %.3f ms\n", stopMs);
+    EXPECT_EQ(processed, 3);
+    EXPECT_EQ(Bar().Position(), 7);
+    EXPECT_EQ(Pane().SelLength(), 0);
+    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->ScanOverlay1->isVisible());
+    // With no scan running, Esc in the field does what it did: nothing.
+    QTest::keyClick(form->Edit1, Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible());
+}
+
+// Esc in the pane during a scan keeps closing the window: the scan stops and the window
+// closes at once.
+TEST_F(LongScanTest, EscInThePaneClosesAtOnce) {
+    StartLong();
+    QSignalSpy closed(form.get(), &TForm1::MainWindowClosed);
+    int processed = 0;
+    dialogs.OnProcessEvents = [&] {
+        if (++processed == 2) QTest::keyClick(form->Memo1, Qt::Key_Escape);
+    };
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    EXPECT_EQ(processed, 2);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(form->isVisible());
+}
+
+// A growing file followed through the window's timer: the view at its end follows.
+TEST_F(MainWindowTest, FollowPicksUpGrowthWithinHalfASecond) {
+    const std::string path = folder.WriteSparse("log.bin", 1 << 20, {});
+    Start({path});
+    Press(Qt::Key_End);
+    Press(Qt::Key_T, Qt::ControlModifier);
+    std::filesystem::resize_file(path, (1 << 20) + 1600);
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Bar().Max() == LargeMax + 100; }, 500));
+    std::printf("growth shown after %lld ms\n", static_cast<long long>(waited.elapsed()));
+    EXPECT_EQ(Bar().Position(), Bar().Max());
+}
+
+}  // namespace
+}  // namespace sorvel::test

@@ -1,0 +1,49 @@
+#include "ScanOverlay.h"
+
+#include <QScrollBar>
+
+namespace sorvel {
+
+namespace {
+constexpr int CornerMargin = 6;
+}
+
+ScanOverlay::ScanOverlay(QAbstractScrollArea* pane) : QLabel(pane), pane_(pane) {
+    setTextFormat(Qt::PlainText);
+    setAutoFillBackground(true);
+    setFrameShape(QFrame::Box);
+    setMargin(3);
+    // The tooltip's colours: a note over the text, not a part of it.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::ToolTipBase));
+    colours.setColor(QPalette::WindowText, colours.color(QPalette::ToolTipText));
+    setPalette(colours);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+}
+
+void ScanOverlay::ShowProgress(const ScanProgress& progress) {
+    if (progress.Seconds < DelaySeconds) return;
+    setText(QString::fromUtf8(ScanProgressText(progress)));
+    if (!isVisible()) {
+        paneCursor_ = pane_->viewport()->cursor();
+        pane_->viewport()->setCursor(Qt::BusyCursor);
+        show();
+        raise();
+    }
+    PlaceInCorner();
+}
+
+void ScanOverlay::End() {
+    if (!isVisible()) return;
+    hide();
+    pane_->viewport()->setCursor(paneCursor_);
+}
+
+void ScanOverlay::PlaceInCorner() {
+    adjustSize();
+    const QRect area = pane_->viewport()->geometry();
+    move(area.right() - width() - CornerMargin, area.top() + CornerMargin);
+}
+
+}  // namespace sorvel
