@@ -91,8 +91,8 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(di
     viewer_ = std::make_unique<Viewer>(*Memo1, pageBar_, *this, dialogs_);
     SetTabOrder();
     ConnectHandlers();
-    CodePages = new CodePageMenu(*this);
     commands_ = new MainCommands(*this);
+    CodePages = new CodePageMenu(*this);
     move(DesignedLeft, DesignedTop);
     resize(DesignedWidth, DesignedHeight);
     FormResize();
