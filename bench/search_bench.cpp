@@ -1,18 +1,23 @@
-// The in-file search's throughput: each kernel in memory, and the whole search (in one
-// thread, and split across two) on a page-cached file (2 GiB by default; SORVEL_BENCH_MIB sets the
-// size) beside a plain read of the same file. The files are made in a fresh temporary folder and
-// removed at the end.
-#include <benchmark/benchmark.h>
+// The in-file search's throughput on page-cached files (2 GiB by default; SORVEL_BENCH_MIB
+// sets the size), beside reading the same file: in one thread with 128 KiB reads as cat
+// does, and split into the search's own pieces across its own threads with nothing
+// scanned (the read limit for that many threads). Every contender runs once per round, in
+// turn, for SORVEL_BENCH_ROUNDS rounds (default 7); the figures are medians, so that a
+// neighbour's burst on a shared machine moves one round, not one contender. Then each
+// kernel alone over a buffer in the processor's cache. The files are made in a fresh
+// temporary folder and removed at the end.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <limits>
-#include <memory>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -21,6 +26,7 @@
 #include "BenchFolder.h"
 #include "FileAccess.h"
 #include "FileSearch.h"
+#include "FileSearchCpu.h"
 #include "FileSearchPattern.h"
 #include "FileSearchScan.h"
 
@@ -30,9 +36,9 @@ namespace {
 constexpr std::string_view Needle = "SorvelNeedle";  // 12 bytes
 constexpr std::size_t FrequentRun = 10;              // spaces before each line break
 
-std::int64_t BenchBytes() {
-    const char* mib = std::getenv("SORVEL_BENCH_MIB");
-    return (mib != nullptr ? std::atoll(mib) : 2048) * 1024 * 1024;
+std::int64_t EnvNumber(const char* name, std::int64_t fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::atoll(value) : fallback;
 }
 
 // Random bytes, or lines of ten spaces: a text where almost every byte is a space.
@@ -51,140 +57,172 @@ std::vector<std::uint8_t> Chunk(bool frequent, std::mt19937_64& rng) {
     return chunk;
 }
 
-class BenchFiles {
-public:
-    BenchFiles() {
-        size_ = BenchBytes();
-        Random = Make("random", false, std::string(Needle), MarkerOffset());
-        // Line breaks around the marker keep its run of spaces exactly 12 long.
-        Spaces = Make("spaces", true, std::string(1, '\n').append(12, ' ').append(1, '\n'),
-                      MarkerOffset() - 1);
-    }
+// One thread reading the whole file in reads of `readBytes` into a page-aligned buffer.
+void ReadWhole(const std::string& path, std::size_t readBytes) {
+    const ReadOnlyFile file(path);
+    auto* buffer = static_cast<std::uint8_t*>(std::aligned_alloc(4096, readBytes));
+    std::int64_t offset = 0;
+    while (const std::size_t got = file.ReadAt(offset, buffer, readBytes))
+        offset += static_cast<std::int64_t>(got);
+    std::free(buffer);
+}
 
-    std::int64_t Size() const { return size_; }
-    std::int64_t MarkerOffset() const { return size_ - 4096 - 7; }
-    std::string Random;
-    std::string Spaces;
-
-private:
-    // The file with `marker` near its end; read once, so the page cache holds it.
-    std::string Make(const std::string& name, bool frequent, const std::string& marker,
-                     std::int64_t markerAt) {
-        const std::string path = folder_.Path() + "/" + name;
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) throw std::runtime_error("cannot create " + path);
-        std::mt19937_64 rng(7);
-        std::vector<std::uint8_t> chunk = Chunk(frequent, rng);
-        for (std::int64_t done = 0; done < size_; done += static_cast<std::int64_t>(chunk.size())) {
-            if (!frequent) chunk = Chunk(false, rng);
-            const auto part = static_cast<std::size_t>(
-                std::min<std::int64_t>(static_cast<std::int64_t>(chunk.size()), size_ - done));
-            if (::write(fd, chunk.data(), part) != static_cast<ssize_t>(part))
-                throw std::runtime_error("cannot write " + path);
-        }
-        if (::pwrite(fd, marker.data(), marker.size(), markerAt) < 0)
+// The file with `marker` at `markerAt`; read once, so the page cache holds it.
+std::string MakeFile(const std::string& path, std::int64_t size, bool frequent,
+                     const std::string& marker, std::int64_t markerAt) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw std::runtime_error("cannot create " + path);
+    std::mt19937_64 rng(7);
+    std::vector<std::uint8_t> chunk = Chunk(frequent, rng);
+    for (std::int64_t done = 0; done < size; done += static_cast<std::int64_t>(chunk.size())) {
+        if (!frequent) chunk = Chunk(false, rng);
+        const auto part = static_cast<std::size_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(chunk.size()), size - done));
+        if (::write(fd, chunk.data(), part) != static_cast<ssize_t>(part))
             throw std::runtime_error("cannot write " + path);
-        ::close(fd);
-        ReadWhole(path, 1 << 20);
-        return path;
     }
+    if (::pwrite(fd, marker.data(), marker.size(), markerAt) < 0)
+        throw std::runtime_error("cannot write " + path);
+    ::close(fd);
+    ReadWhole(path, 1 << 20);
+    return path;
+}
 
-public:
-    static void ReadWhole(const std::string& path, std::size_t readBytes) {
-        const ReadOnlyFile file(path);
-        const std::size_t alignment = 4096;
-        auto* buffer = static_cast<std::uint8_t*>(std::aligned_alloc(alignment, readBytes));
-        std::int64_t offset = 0;
-        while (const std::size_t got = file.ReadAt(offset, buffer, readBytes))
-            offset += static_cast<std::int64_t>(got);
-        std::free(buffer);
-    }
+// A kernel that finds nothing: the split's reads alone.
+std::ptrdiff_t FindNothing(const PreparedPattern&, const std::uint8_t*, std::size_t) { return -1; }
 
-private:
-    const bench::BenchFolder folder_;  // made before the files, removed with them
-    std::int64_t size_ = 0;
+struct Contender {
+    std::string Name;
+    std::function<std::int64_t()> Run;  // the offset it found (checked), or the size read
+    std::int64_t Expected = 0;
+    std::vector<double> Seconds = {};
 };
 
-BenchFiles& Files() {
-    static BenchFiles files;
-    return files;
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 != 0 ? values[half] : (values[half - 1] + values[half]) / 2;
 }
 
-void Report(benchmark::State& state, std::int64_t bytes) {
-    state.SetBytesProcessed(state.iterations() * bytes);
-    state.counters["GB/s"] = benchmark::Counter(static_cast<double>(bytes) * 1e-9,
-                                                benchmark::Counter::kIsIterationInvariantRate);
-}
-
-void BM_FindInFile(benchmark::State& state, ScanKernel kernel, bool frequent) {
-    const std::string& path = frequent ? Files().Spaces : Files().Random;
-    const std::string pattern = frequent ? std::string(12, ' ') : "sorvelneedle";
-    const CaseTables tables = Cp1251CaseTables();
-    ScanSettings settings{.Kernel = kernel, .ReadBytes = static_cast<std::size_t>(state.range(0))};
-    if (state.range(1) == 1) settings.SplitFrom = std::numeric_limits<std::int64_t>::max();
-    std::int64_t found = -1;
-    for (auto _ : state) {
-        found = SearchFile(path, [&](const ByteReader& read, std::int64_t size) {
-            return FindInSourceWith(read, size, pattern, 16, tables, {}, settings);
-        });
-        benchmark::DoNotOptimize(found);
-    }
-    if (found != Files().MarkerOffset()) state.SkipWithError("the marker was not found");
-    Report(state, found);
-}
-
-// What reading alone costs: the search's reads, and reads of 128 KiB like cat's.
-void BM_ReadFile(benchmark::State& state) {
-    for (auto _ : state)
-        BenchFiles::ReadWhole(Files().Random, static_cast<std::size_t>(state.range(0)));
-    Report(state, Files().Size());
-}
-
-// One kernel over a buffer that holds no match, of the size of one read: a buffer
-// that was just read sits in the processor's cache.
-void BM_Kernel(benchmark::State& state, ScanKernel kernel, bool frequent) {
-    std::mt19937_64 rng(11);
-    std::vector<std::uint8_t> data = Chunk(frequent, rng);
-    data.resize(SearchEventBytes / 11 * 11 + KernelSlack);
-    const std::string pattern = frequent ? std::string(12, ' ') : "sorvelneedle";
-    const PreparedPattern prepared = PreparePattern(pattern, Cp1251CaseTables());
-    const RegionFinder find = FinderFor(kernel);
-    const std::size_t length = data.size() - KernelSlack;
-    for (auto _ : state) benchmark::DoNotOptimize(find(prepared, data.data(), length));
-    Report(state, static_cast<std::int64_t>(length));
-}
-
-void RegisterAll() {
-    for (const ScanKernel kernel : AvailableScanKernels()) {
-        const std::string name = ScanKernelName(kernel);
-        for (const bool frequent : {false, true}) {
-            const std::string data = frequent ? "/spaces" : "/random";
-            benchmark::RegisterBenchmark(("Kernel/" + name + data).c_str(), BM_Kernel, kernel,
-                                         frequent)
-                ->Unit(benchmark::kMillisecond);
-            auto* find = benchmark::RegisterBenchmark(("FindInFile/" + name + data).c_str(),
-                                                      BM_FindInFile, kernel, frequent);
-            // Arguments: bytes per read, threads.
-            find->Unit(benchmark::kMillisecond)->UseRealTime()->ArgNames({"read", "threads"});
-            find->Args({SearchReadBytes, 2})->Args({SearchReadBytes, 1});
-            if (kernel == AvailableScanKernels().back())
-                for (const int kib : {64, 128, 512, 1024, 2048}) find->Args({kib * 1024, 1});
+// Runs every contender once per round, in turn, and prints the medians with their ratios
+// to the first contender (cat's way of reading) and to the split read.
+void RunInterleaved(const char* title, std::vector<Contender>& contenders, std::int64_t bytes,
+                    int rounds) {
+    for (int round = 0; round < rounds; ++round) {
+        for (Contender& c : contenders) {
+            const auto start = std::chrono::steady_clock::now();
+            const std::int64_t result = c.Run();
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            if (result != c.Expected) {
+                std::fprintf(stderr, "%s: %s gave %lld, not %lld\n", title, c.Name.c_str(),
+                             static_cast<long long>(result), static_cast<long long>(c.Expected));
+                std::exit(1);
+            }
+            c.Seconds.push_back(took.count());
         }
     }
-    benchmark::RegisterBenchmark("ReadFile", BM_ReadFile)
-        ->Arg(128 * 1024)
-        ->Arg(SearchReadBytes)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    const double cat = Median(contenders[0].Seconds);
+    const double split = Median(contenders[1].Seconds);
+    std::printf("== %s: %lld MiB, median of %d interleaved rounds\n", title,
+                static_cast<long long>(bytes >> 20), rounds);
+    std::printf("%-32s %9s %8s %9s %9s\n", "contender", "seconds", "GB/s", "x cat", "x split");
+    for (const Contender& c : contenders) {
+        const double t = Median(c.Seconds);
+        std::printf("%-32s %9.3f %8.2f %9.2f %9.2f\n", c.Name.c_str(), t,
+                    static_cast<double>(bytes) / t * 1e-9, t / cat, t / split);
+    }
+}
+
+std::int64_t Search(const std::string& path, std::string_view pattern,
+                    const ScanSettings& settings) {
+    const CaseTables tables = Cp1251CaseTables();
+    return SearchFile(path, [&](const ByteReader& read, std::int64_t size) {
+        return FindInSourceWith(read, size, pattern, 16, tables, {}, settings);
+    });
+}
+
+void BenchFile(const std::string& title, const std::string& path, std::string_view pattern,
+               std::int64_t size, std::int64_t markerAt, int rounds) {
+    const ScanSettings threads;
+    const ScanSettings one{.Threads = 1};
+    const ScanSettings readOnly{.Finder = FindNothing};
+    const ScanSettings readOne{.Threads = 1, .Finder = FindNothing};
+    std::vector<Contender> contenders = {
+        {"read, 1 thread, 128 KiB (cat)",
+         [&] {
+             ReadWhole(path, 128 * 1024);
+             return size;
+         },
+         size},
+        {"read, split as the search", [&] { return Search(path, pattern, readOnly); }, -1},
+        {"search, split", [&] { return Search(path, pattern, threads); }, markerAt},
+        {"search, 1 thread", [&] { return Search(path, pattern, one); }, markerAt},
+        {"read, 1 thread as the search", [&] { return Search(path, pattern, readOne); }, -1},
+    };
+    RunInterleaved(title.c_str(), contenders, size, rounds);
+}
+
+// One kernel over a buffer that holds no match, of the size of one events period.
+void BenchKernels(int rounds) {
+    std::printf("== kernels over a buffer in cache, median of %d rounds\n", rounds);
+    std::printf("%-32s %8s\n", "kernel", "GB/s");
+    for (const bool frequent : {false, true}) {
+        std::mt19937_64 rng(11);
+        std::vector<std::uint8_t> data = Chunk(frequent, rng);
+        data.resize(SearchEventBytes / 11 * 11 + KernelSlack);
+        const std::string pattern = frequent ? std::string(12, ' ') : "sorvelneedle";
+        const PreparedPattern prepared = PreparePattern(pattern, Cp1251CaseTables());
+        const std::size_t length = data.size() - KernelSlack;
+        for (const ScanKernel kernel : AvailableScanKernels()) {
+            const RegionFinder find = FinderFor(kernel);
+            std::vector<double> seconds;
+            for (int round = 0; round < rounds; ++round) {
+                const auto start = std::chrono::steady_clock::now();
+                std::ptrdiff_t found = 0;
+                for (int repeat = 0; repeat < 100; ++repeat)
+                    found += find(prepared, data.data(), length);
+                const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+                if (found != -100) std::exit(1);
+                seconds.push_back(took.count() / 100);
+            }
+            const std::string name =
+                std::string(ScanKernelName(kernel)) + (frequent ? ", spaces" : ", random");
+            std::printf("%-32s %8.2f\n", name.c_str(),
+                        static_cast<double>(length) / Median(seconds) * 1e-9);
+        }
+    }
 }
 
 }  // namespace
 }  // namespace sorvel
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    sorvel::RegisterAll();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+int main() {
+    using namespace sorvel;
+    const std::int64_t size = EnvNumber("SORVEL_BENCH_MIB", 2048) << 20;
+    const int rounds =
+        static_cast<int>(std::max<std::int64_t>(1, EnvNumber("SORVEL_BENCH_ROUNDS", 7)));
+    const std::int64_t markerAt = size - 4096 - 7;
+    std::printf("cores usable: %d; the split uses up to %d threads\n", UsableCores(),
+                std::min(8, UsableCores()));
+    const bench::BenchFolder folder;
+    {
+        const std::string random =
+            MakeFile(folder.Path() + "/random", size, false, std::string(Needle), markerAt);
+        BenchFile("random bytes, 12-byte pattern near the end", random, "sorvelneedle", size,
+                  markerAt, rounds);
+        std::filesystem::remove(random);
+    }
+    {
+        // Line breaks around the marker keep its run of spaces exactly 12 long.
+        const std::string spaces =
+            MakeFile(folder.Path() + "/spaces", size, true,
+                     std::string(1, '\n').append(12, ' ').append(1, '\n'), markerAt - 1);
+        BenchFile("spaces, a run of 12 near the end", spaces, std::string(12, ' '), size, markerAt,
+                  rounds);
+    }
+    BenchKernels(rounds);
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak resident memory: %ld MiB\n", usage.ru_maxrss / 1024);
     return 0;
 }

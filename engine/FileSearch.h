@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -44,10 +45,33 @@ inline constexpr std::size_t SearchEventBytes = std::size_t{101} * 8192;
 // once, each for bytes of its own.
 using ByteReader = std::function<std::size_t(std::int64_t offset, void* buffer, std::size_t count)>;
 
+// How far a scan has got, as the events callbacks see it.
+struct SearchProgress {
+    std::int64_t Scanned = 0;  // bytes scanned so far
+    std::int64_t Total = 0;    // bytes the scan covers (from the start to the end it runs to)
+    // Every byte between the scan's start and this offset has been scanned: rising from the
+    // start offset in a forward scan, falling from the end in a backward one.
+    std::int64_t Reached = 0;
+};
+
 struct FileSearchOptions {
     // Called on the caller's thread after every SearchEventBytes bytes scanned; may run any
     // command of the window.
     std::function<void()> ProcessEvents;
+    // Called just before each ProcessEvents, with the progress up to then.
+    std::function<void(const SearchProgress&)> Progress;
+    // A stop requested through this token ends the scan at its next events call (after the
+    // events have run), or before it starts; the scan then reports Stopped. Checked only
+    // there, so it costs nothing between events.
+    std::stop_token Stop;
+};
+
+// What a scan found: the offset, or -1 when there is none or the scan was stopped first.
+struct SearchHit {
+    std::int64_t Offset = -1;
+    bool Stopped = false;  // a stop request ended the scan before it reached its end
+    bool Found() const { return Offset >= 0; }
+    friend bool operator==(const SearchHit&, const SearchHit&) = default;
 };
 
 // The options with the given events callback.

@@ -1,7 +1,9 @@
 #pragma once
-// What the processor offers the search: the one place that knows about instruction sets.
-// SORVEL_X86_64 is 1 where the SSE2 and AVX2 kernels are built (SSE2 is part of x86-64);
-// whether AVX2 may run is asked of the processor itself, once.
+// What the processor offers the search: the one place that knows about instruction sets
+// and cores. SORVEL_X86_64 is 1 where the SSE2 and AVX2 kernels are built (SSE2 is part of
+// x86-64); whether AVX2 may run, and how many cores this process may use, is asked once.
+
+#include <sched.h>
 
 #if defined(__x86_64__)
 #define SORVEL_X86_64 1
@@ -18,6 +20,16 @@ inline bool CpuHasAvx2() {
 #else
     return false;
 #endif
+}
+
+// The cores this process may run on (its affinity, so `taskset` limits the scan too).
+inline int UsableCores() {
+    static const int cores = [] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    }();
+    return cores > 0 ? cores : 1;
 }
 
 }  // namespace sorvel

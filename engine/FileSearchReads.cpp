@@ -53,7 +53,8 @@ ReadChunk SearchReads::Next() {
     chunk.Into = slots_.Place(next_, from);
     next_ ^= 1;
     chunk.Offset = from;
-    chunk.Got = read_(from, chunk.Into, static_cast<std::size_t>(to - from));
+    chunk.Asked = static_cast<std::size_t>(to - from);
+    chunk.Got = read_(from, chunk.Into, chunk.Asked);
     if (backwards_) {
         last_ = from;
     } else {

@@ -16,7 +16,8 @@ namespace sorvel {
 struct ReadChunk {
     std::uint8_t* Into = nullptr;  // the first byte read
     std::int64_t Offset = 0;       // its file offset
-    std::size_t Got = 0;           // 0: nothing more to read
+    std::size_t Asked = 0;         // 0: the whole range has been read
+    std::size_t Got = 0;           // fewer than asked: the source has no more there
 };
 
 // The two slots of one thread's reads, kept for all the ranges it reads.

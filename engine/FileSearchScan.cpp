@@ -6,25 +6,96 @@
 #include "FileSearchSplit.h"
 
 namespace sorvel {
+namespace {
 
-std::int64_t ScanRange(const ByteReader& read, const ReadSlots& slots, std::int64_t first,
-                       std::int64_t last, const PreparedPattern& prepared, RegionFinder find,
-                       const ChunkRead& onChunk) {
+// Starts of a backward search are tried in steps of this many from the end, so that the
+// forward kernels find the last occurrence with little scanned twice.
+constexpr std::size_t BackwardStep = 16 * 1024;
+
+// The last i with i + n <= length at which the pattern matches `data`, or -1.
+std::ptrdiff_t FindLastInRegion(const ScanJob& job, const std::uint8_t* data, std::size_t length) {
+    const std::size_t n = job.Pattern.Length;
+    if (length < n) return -1;
+    for (std::size_t end = length - n + 1; end > 0;) {  // starts below `end` still to try
+        const std::size_t begin = end > BackwardStep ? end - BackwardStep : 0;
+        std::ptrdiff_t at = job.Find(job.Pattern, data + begin, end - begin + n - 1);
+        if (at >= 0) {
+            // The last of this step's starts: on from each one found.
+            std::size_t last = begin + static_cast<std::size_t>(at);
+            while (last + 1 < end &&
+                   (at = job.Find(job.Pattern, data + last + 1, end - last - 2 + n)) >= 0)
+                last += 1 + static_cast<std::size_t>(at);
+            return static_cast<std::ptrdiff_t>(last);
+        }
+        end = begin;
+    }
+    return -1;
+}
+
+RangeEnd ScanForward(const ScanJob& job, const ReadSlots& slots, std::int64_t first,
+                     std::int64_t last, const ChunkRead& onChunk) {
     // The last n - 1 bytes of each region are copied in front of the next chunk, so an
     // occurrence across a read boundary is found whole, at its true offset.
-    const std::size_t keep = prepared.Length - 1;
-    SearchReads reads(read, slots, first, last);
+    const std::size_t keep = job.Pattern.Length - 1;
+    SearchReads reads(job.Read, slots, first, last);
     const std::uint8_t* regionEnd = nullptr;
     std::size_t carry = 0;
     for (;;) {
         const ReadChunk chunk = reads.Next();
-        if (chunk.Got == 0 || !onChunk(chunk.Got)) return -1;
+        if (chunk.Asked == 0) return {};
+        if (chunk.Got == 0 || !onChunk(chunk.Offset, chunk.Got)) return {-1, true};
         if (carry != 0) std::memcpy(chunk.Into - carry, regionEnd - carry, carry);
-        const std::ptrdiff_t at = find(prepared, chunk.Into - carry, carry + chunk.Got);
-        if (at >= 0) return chunk.Offset - static_cast<std::int64_t>(carry) + at;
+        const std::ptrdiff_t at = job.Find(job.Pattern, chunk.Into - carry, carry + chunk.Got);
+        if (at >= 0) return {chunk.Offset - static_cast<std::int64_t>(carry) + at};
         carry = std::min(keep, carry + chunk.Got);
         regionEnd = chunk.Into + chunk.Got;
     }
+}
+
+RangeEnd ScanBackward(const ScanJob& job, const ReadSlots& slots, std::int64_t first,
+                      std::int64_t last, const ChunkRead& onChunk) {
+    // The first n - 1 bytes of each region are copied after the chunk before it.
+    const std::size_t keep = job.Pattern.Length - 1;
+    SearchReads reads(job.Read, slots, first, last, true);
+    const std::uint8_t* regionStart = nullptr;
+    std::size_t carry = 0;
+    for (;;) {
+        const ReadChunk chunk = reads.Next();
+        if (chunk.Asked == 0) return {};
+        if (chunk.Got == 0 || !onChunk(chunk.Offset, chunk.Got)) return {-1, true};
+        // A short read leaves a gap before the bytes carried: scan what it gave alone.
+        if (chunk.Got < chunk.Asked) carry = 0;
+        if (carry != 0) std::memcpy(chunk.Into + chunk.Got, regionStart, carry);
+        const std::ptrdiff_t at = FindLastInRegion(job, chunk.Into, chunk.Got + carry);
+        if (at >= 0) return {chunk.Offset + at};
+        carry = std::min(keep, carry + chunk.Got);
+        regionStart = chunk.Into;
+    }
+}
+
+}  // namespace
+
+RangeEnd ScanRange(const ScanJob& job, const ReadSlots& slots, std::int64_t first,
+                   std::int64_t last, const ChunkRead& onChunk) {
+    return job.Backward ? ScanBackward(job, slots, first, last, onChunk)
+                        : ScanForward(job, slots, first, last, onChunk);
+}
+
+SearchHit RunScan(const ScanJob& job, const FileSearchOptions& options,
+                  const ScanSettings& settings) {
+    if (options.Stop.stop_requested()) return {-1, true};
+    const std::int64_t total = job.Last - job.First;
+    EventClock clock(options, total, job.Backward ? job.Last : job.First);
+    if (total >= settings.SplitFrom) {
+        if (const std::optional<SearchHit> hit = ScanSplit(job, settings, clock)) return *hit;
+    }
+    const ReadSlots slots(settings.ReadBytes, job.Pattern.Length - 1, total);
+    const RangeEnd end =
+        ScanRange(job, slots, job.First, job.Last, [&](std::int64_t offset, std::size_t got) {
+            return clock.Scanned(got,
+                                 job.Backward ? offset : offset + static_cast<std::int64_t>(got));
+        });
+    return {end.Offset, clock.Stopped()};
 }
 
 std::int64_t FindInSourceWith(const ByteReader& read, std::int64_t size, std::string_view pattern,
@@ -33,20 +104,9 @@ std::int64_t FindInSourceWith(const ByteReader& read, std::int64_t size, std::st
     const auto n = static_cast<std::int64_t>(pattern.size());
     const std::int64_t offset = std::max<std::int64_t>(startOffset, 0);
     if (n == 0 || offset >= size || n > size - offset) return -1;
-
     const PreparedPattern prepared = PreparePattern(pattern, tables);
-    const RegionFinder find = FinderFor(settings.Kernel);
-    EventClock clock(options.ProcessEvents);
-    if (size - offset >= settings.SplitFrom) {
-        if (const auto found =
-                ScanSplit(read, offset, size, prepared, find, settings.ReadBytes, clock))
-            return *found;
-    }
-    const ReadSlots slots(settings.ReadBytes, prepared.Length - 1, size - offset);
-    return ScanRange(read, slots, offset, size, prepared, find, [&clock](std::size_t got) {
-        clock.Scanned(got);
-        return true;
-    });
+    const RegionFinder find = settings.Finder ? settings.Finder : FinderFor(settings.Kernel);
+    return RunScan({read, prepared, find, offset, size}, options, settings).Offset;
 }
 
 std::int64_t FindInSource(const ByteReader& read, std::int64_t size, std::string_view pattern,

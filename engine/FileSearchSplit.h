@@ -1,39 +1,40 @@
 #pragma once
-// The events clock of a scan, and a long scan split across threads. Internal.
+// The events clock of a scan, and a long scan split into pieces that threads read and
+// scan. Internal to the search.
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 #include "FileSearch.h"
-#include "FileSearchKernels.h"
-#include "FileSearchPattern.h"
 
 namespace sorvel {
 
-// Calls the events callback after every SearchEventBytes bytes scanned, on the thread
-// that tells it what was scanned.
+struct ScanJob;
+struct ScanSettings;
+
+// Runs the events callbacks after every SearchEventBytes bytes scanned, on the thread that
+// tells it what was scanned, and checks for a stop request after them.
 class EventClock {
 public:
-    explicit EventClock(const std::function<void()>& processEvents) : events_(processEvents) {}
-    // As many calls as periods passed, also when another thread's bytes come in a batch.
-    void Scanned(std::size_t bytes) {
-        for (since_ += bytes; since_ >= SearchEventBytes; since_ -= SearchEventBytes) {
-            if (events_) events_();
-        }
-    }
+    // `total` bytes to scan, from `start` (backwards: down from it).
+    EventClock(const FileSearchOptions& options, std::int64_t total, std::int64_t start);
+    // As many periods as `bytes` more complete (also when other threads' bytes come in a
+    // batch); `reached` as in SearchProgress. False once a stop was requested.
+    bool Scanned(std::size_t bytes, std::int64_t reached);
+    bool Stopped() const { return stopped_; }
 
 private:
-    const std::function<void()>& events_;
+    const FileSearchOptions& options_;
+    SearchProgress progress_;
     std::size_t since_ = 0;
+    bool stopped_ = false;
 };
 
-// The first match from `first` up to `last`, with the bytes read and scanned by threads
-// of their own while `clock` runs on the caller's thread; nothing when no thread could
-// be started (the caller then scans alone).
-std::optional<std::int64_t> ScanSplit(const ByteReader& read, std::int64_t first, std::int64_t last,
-                                      const PreparedPattern& prepared, RegionFinder find,
-                                      std::size_t readBytes, EventClock& clock);
+// The job's scan split into pieces read and scanned by threads of their own while `clock`
+// runs on the caller's thread; the first piece in the scan's order that holds an
+// occurrence decides. Nothing when no thread could be started (the caller then scans alone).
+std::optional<SearchHit> ScanSplit(const ScanJob& job, const ScanSettings& settings,
+                                   EventClock& clock);
 
 }  // namespace sorvel

@@ -91,7 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     Require(FindInSourceReference(read, total, pattern, start, tables) == expected);
     for (const ScanKernel kernel : AvailableScanKernels()) {
         ScanSettings settings{.Kernel = kernel, .ReadBytes = readBytes};
-        if (split) settings.SplitFrom = 2;  // split across threads
+        if (split) {  // small pieces across threads
+            settings.SplitFrom = 2;
+            settings.Threads = 4;
+            settings.PieceBytes = static_cast<std::int64_t>(readBytes % 1000) + 1;
+        }
         Require(FindInSourceWith(read, total, pattern, start, tables, {}, settings) == expected);
     }
     if (throughFile) {

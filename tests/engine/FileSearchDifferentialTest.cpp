@@ -108,10 +108,15 @@ void CompareOne(const std::string& data, const std::string& pattern, std::int64_
         << "reference, round " << round;
     for (const ScanKernel kernel : AvailableScanKernels()) {
         ScanSettings settings{.Kernel = kernel, .ReadBytes = reads};
-        if (round % 2 == 0) settings.SplitFrom = 2;  // split across threads
+        if (round % 2 == 0) {  // split into small pieces across threads
+            settings.SplitFrom = 2;
+            settings.Threads = 2 + round % 7;
+            settings.PieceBytes = 1 + round * 37 % 700;
+        }
         ASSERT_EQ(FindInSourceWith(read, size, pattern, start, tables, {}, settings), expected)
             << ScanKernelName(kernel) << ", round " << round << ", size " << size
-            << ", pattern length " << pattern.size() << ", start " << start << ", reads " << reads;
+            << ", pattern length " << pattern.size() << ", start " << start << ", reads " << reads
+            << ", threads " << settings.Threads << ", pieces " << settings.PieceBytes;
     }
 }
 

@@ -37,7 +37,7 @@ void ExpectEveryScan(const std::string& path, const std::string& pattern, std::i
         ScanSettings settings{.Kernel = kernel};
         EXPECT_EQ(FindInFileWith(path, pattern, start, Tables1251, {}, settings), expected)
             << what << " (" << ScanKernelName(kernel) << ")";
-        settings.SplitFrom = 2;
+        settings = {.Kernel = kernel, .SplitFrom = 2, .Threads = 4, .PieceBytes = 4096};
         EXPECT_EQ(FindInFileWith(path, pattern, start, Tables1251, {}, settings), expected)
             << what << " (" << ScanKernelName(kernel) << ", split)";
     }
@@ -180,7 +180,7 @@ TEST(FileSearchTest, ReadErrorsInFileOrder) {
     const auto size = static_cast<std::int64_t>(data.size());
     const ByteReader failing = FailingPast(data, size - 10);
     for (const std::int64_t splitFrom : {std::int64_t{2}, std::int64_t{1} << 40}) {
-        const ScanSettings settings{.SplitFrom = splitFrom};
+        const ScanSettings settings{.SplitFrom = splitFrom, .Threads = 3, .PieceBytes = 100000};
         EXPECT_EQ(FindInSourceWith(failing, size, "abc", 0, Tables1251, {}, settings), 1000);
         EXPECT_THROW(FindInSourceWith(failing, size, "abc", 2000, Tables1251, {}, settings),
                      FileError);

@@ -1,0 +1,81 @@
+// The scan split into pieces across threads against the same scan in one thread, with
+// occurrences placed on and around the pieces' edges.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FileSearch.h"
+#include "FileSearchScan.h"
+#include "SearchReference.h"
+
+namespace sorvel {
+namespace {
+
+const CaseTables Tables1251 = Cp1251CaseTables();
+constexpr std::int64_t Piece = 4096;
+constexpr std::int64_t Size = 16 * Piece + 100;  // the last piece is short
+const std::string Needle = "needle";
+constexpr auto N = static_cast<std::int64_t>(6);
+
+struct Placement {
+    const char* What;
+    std::vector<std::int64_t> At;  // where the needle is written
+    std::int64_t Start = 0;
+};
+
+std::string Content(const Placement& placement) {
+    std::string data(Size, '.');
+    for (const std::int64_t at : placement.At) data.replace(at, N, "NeEdLe");
+    return data;
+}
+
+std::vector<std::int64_t> InEveryPiece() {
+    std::vector<std::int64_t> at;
+    for (std::int64_t piece = 0; piece < 16; ++piece) at.push_back(piece * Piece + 10);
+    return at;
+}
+
+const Placement Placements[] = {
+    {"none", {}},
+    {"ending at an edge", {3 * Piece - N}},
+    {"one byte over an edge", {3 * Piece - N + 1}},
+    {"across an edge", {3 * Piece - 3}},
+    {"starting at an edge", {3 * Piece}},
+    {"in the last piece only", {Size - N}},
+    {"the earlier of two pieces", {9 * Piece + 1, 2 * Piece + 7}},
+    {"in every piece", InEveryPiece()},
+    {"before the start in its piece, and after it",
+     {5 * Piece + 1, 5 * Piece + 2000},
+     5 * Piece + 3},
+    {"across the edge after the start", {6 * Piece - 2}, 6 * Piece - 2},
+};
+
+TEST(FileSearchSplitTest, ForwardAsInOneThread) {
+    for (const Placement& placement : Placements) {
+        const std::string data = Content(placement);
+        const ByteReader read = MemoryReader(data);
+        const std::int64_t expected =
+            FirstMatchByDefinition(data, Needle, placement.Start, Tables1251);
+        for (const std::size_t readBytes : {std::size_t{1000}, std::size_t{4096}}) {
+            const ScanSettings one{.ReadBytes = readBytes, .Threads = 1};
+            ASSERT_EQ(FindInSourceWith(read, Size, Needle, placement.Start, Tables1251, {}, one),
+                      expected)
+                << placement.What;
+            for (const int threads : {2, 3, 8}) {
+                const ScanSettings split{.ReadBytes = readBytes,
+                                         .SplitFrom = 2,
+                                         .Threads = threads,
+                                         .PieceBytes = Piece};
+                EXPECT_EQ(
+                    FindInSourceWith(read, Size, Needle, placement.Start, Tables1251, {}, split),
+                    expected)
+                    << placement.What << ", " << threads << " threads, reads of " << readBytes;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sorvel
