@@ -5,6 +5,7 @@
 
 #include "CodePageModes.h"
 #include "FileAccess.h"
+#include "FileError.h"
 #include "PageRender.h"
 
 namespace sorvel {
@@ -13,6 +14,21 @@ namespace {
 
 constexpr std::string_view CaptionLead = " Просмотр файла - ";
 constexpr std::string_view CaptionSize = " - Размер : ";
+
+// The system takes a path up to its first NUL: a path holding one would open a shorter
+// name than the one shown. The refusal shows each NUL as the symbol for it.
+void RequireNoNul(const std::string& path) {
+    if (path.find('\0') == std::string::npos) return;
+    std::string visible;
+    for (const char c : path) {
+        if (c == '\0') {
+            visible += "\xE2\x90\x80";  // U+2400 SYMBOL FOR NULL
+        } else {
+            visible += c;
+        }
+    }
+    throw FileError(visible, "Имя файла содержит нулевой байт (показан как \xE2\x90\x80)");
+}
 
 // The position a navigation key moves the bar to, or nothing when the key leaves it.
 std::optional<std::int64_t> NavTarget(NavKey key, std::int64_t position, std::int64_t barMax,
@@ -62,7 +78,10 @@ void Viewer::ResetView() {
     state_.WholeFileView = false;
 }
 
-void Viewer::SetCurrentFile(const std::string& path) { state_.CurrentFile = path; }
+void Viewer::SetCurrentFile(const std::string& path) {
+    RequireNoNul(path);
+    state_.CurrentFile = path;
+}
 
 void Viewer::OpenFile(const std::string& path) {
     SetCurrentFile(path);

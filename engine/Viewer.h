@@ -34,10 +34,11 @@ public:
 
     // Start-up's reset: no file on view, whole-file view and text page off.
     void ResetView();
-    // Makes `path` the file on view without opening it (the caller opens it next).
+    // Makes `path` the file on view without opening it (the caller opens it next). A path
+    // holding a NUL byte is refused with a FileError naming it; the file on view stays.
     void SetCurrentFile(const std::string& path);
     // Opens `path` as the file on view and gives the pane the focus: start-up, the chooser,
-    // a dropped file and command-line tools.
+    // a dropped file and command-line tools. Refuses a path as SetCurrentFile does.
     void OpenFile(const std::string& path);
     // A command-line tool's page: the paged view as text (or hex) with `linesPerPage` rows,
     // the page bar at `position`.

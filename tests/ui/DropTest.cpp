@@ -79,6 +79,21 @@ TEST_F(DropTest, DroppedFileThatCannotBeOpenedShowsTheError) {
     EXPECT_NE(parts.Dialogs.Messages[0].Text.find(gone), std::string::npos);
 }
 
+TEST_F(DropTest, DroppedPathHoldingANulIsRefusedNamingIt) {
+    const std::string alpha = tree.Path("diskA/docs/alpha.txt");
+    parts.View.OpenFile(alpha);
+    const QByteArray docs =
+        QUrl::fromLocalFile(QString::fromStdString(tree.Path("diskA/docs"))).toEncoded();
+    std::unique_ptr<QMimeData> data(UriList(docs + "/Zeta.txt%00.evil\r\n"));
+    EXPECT_TRUE(DragAndDrop(pane.viewport(), *data));
+    EXPECT_EQ(parts.View.State().CurrentFile, alpha);
+    EXPECT_EQ(parts.Memo.Text(), "alpha text");
+    ASSERT_EQ(parts.Dialogs.Messages.size(), 1u);
+    EXPECT_NE(parts.Dialogs.Messages[0].Text.find(tree.Path("diskA/docs/Zeta.txt\u2400.evil")),
+              std::string::npos)
+        << parts.Dialogs.Messages[0].Text;
+}
+
 TEST_F(DropTest, DropsWithoutALocalFileAreLeftToTheWidgets) {
     QMimeData text;
     text.setText("just words");
