@@ -1,6 +1,7 @@
-// The 866 and 1251 tables and LowerCaseCyr over arbitrary text: every conversion is total,
-// keeps the length and maps each byte by itself; folding is stable and agrees with the
-// ANSI page's own lower case wherever it folds; 1251 text survives the trip through UTF-16.
+// The 866, KOI8-R and 1251 tables and LowerCaseCyr over arbitrary text: every conversion is
+// total, keeps the length and maps each byte by itself; folding is stable and agrees with the
+// ANSI page's own lower case wherever it folds; 1251 text survives the trip through UTF-16
+// and through UTF-8; UTF-8 decoding of any bytes never grows the text and keeps its ASCII.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -15,13 +16,49 @@ void Require(bool condition) {
     if (!condition) std::abort();
 }
 
-void CheckOem(std::string_view text) {
-    const std::string ansi = OemToAnsiText(text);
+template <typename Convert>
+void CheckByteForByte(std::string_view text, Convert convert) {
+    const std::string ansi = convert(text);
     Require(ansi.size() == text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        Require(ansi[i] == OemToAnsiText(text.substr(i, 1))[0]);
+        Require(ansi[i] == convert(text.substr(i, 1))[0]);
         if (static_cast<std::uint8_t>(text[i]) < 0x80) Require(ansi[i] == text[i]);
     }
+}
+
+// The ASCII bytes other than '?', in order: what no decoding may add, drop or move.
+std::string PlainAscii(std::string_view text) {
+    std::string kept;
+    for (const char c : text)
+        if (static_cast<std::uint8_t>(c) < 0x80 && c != '?') kept.push_back(c);
+    return kept;
+}
+
+void AppendUtf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
+void CheckUtf8(std::string_view text) {
+    const std::string decoded = Utf8To1251(text);
+    Require(decoded.size() <= text.size());
+    Require(PlainAscii(decoded) == PlainAscii(text));
+    std::string utf8, kept;  // 0x98 has no character to go through
+    for (const char c : text) {
+        const char32_t code = Cp1251ToUnicode(static_cast<std::uint8_t>(c));
+        if (code == 0xFFFD) continue;
+        AppendUtf8(utf8, code);
+        kept.push_back(c);
+    }
+    Require(Utf8To1251(utf8) == kept);
 }
 
 void CheckFolding(std::string_view text) {
@@ -60,7 +97,9 @@ void CheckUtf16RoundTrip(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    sorvel::CheckOem(text);
+    sorvel::CheckByteForByte(text, sorvel::OemToAnsiText);
+    sorvel::CheckByteForByte(text, sorvel::Koi8rToAnsiText);
+    sorvel::CheckUtf8(text);
     sorvel::CheckFolding(text);
     sorvel::CheckUtf16RoundTrip(text);
     return 0;
