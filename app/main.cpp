@@ -2,9 +2,12 @@
 // the main window closes.
 #include <QApplication>
 
+#include "StartupEnvironment.h"
 #include "ViewerProgram.h"
 
 int main(int argc, char** argv) {
+    // Before Qt reads the environment: no bus launched, no runtime folder made.
+    sorvel::PrepareStartupEnvironment();
     // Qt sees the program's name only: it would take arguments such as "-reverse" or
     // "-style" for its own options and remove them, and the first argument is a path, verbatim.
     int qtArgc = 1;

@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""The program starts no process and creates or changes nothing on disk, whatever the
+environment: no session bus address, no runtime folder (and once with one), and a PATH whose
+first folder holds a dbus-launch that would leave a mark. Run under strace -f against a real
+X server (Xvfb): a whole session through the session driver, then the real program started on
+a file and ended by Esc.
+
+usage: no_side_effects_test.py SESSION-DRIVER SORVEL
+Exit 77 (skipped) when strace, Xvfb or xdotool is missing."""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIPPED = 77
+
+# What a process may do to the file system that changes nothing: these are read, or
+# written as terminals and sinks.
+WRITABLE_DEVICES = {"/dev/null", "/dev/tty"}
+
+TRACED = ("execve,execveat,fork,vfork,clone,clone3,open,openat,openat2,creat,mkdir,mkdirat,"
+          "rmdir,rename,renameat,renameat2,unlink,unlinkat,link,linkat,symlink,symlinkat,"
+          "chmod,fchmodat,chown,lchown,fchownat,truncate,mknod,mknodat,utimensat,bind")
+ALWAYS_WRONG = {"rmdir", "rename", "renameat", "renameat2", "unlink", "unlinkat", "link",
+                "linkat", "symlink", "symlinkat", "chmod", "fchmodat", "chown", "lchown",
+                "fchownat", "truncate", "mknod", "mknodat", "utimensat", "creat"}
+WRITE_FLAGS = re.compile(r"O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_TMPFILE")
+CALL = re.compile(r"^(\d+)\s+(\w+)\((.*)\)\s+=\s+(-?\d+|\?)(.*)$")
+
+
+def calls(trace_path):
+    """The traced calls as (pid, name, arguments, result, error), with calls that another
+    thread interrupted joined again."""
+    pending = {}
+    with open(trace_path, errors="replace") as trace:
+        for line in trace:
+            line = line.rstrip("\n")
+            pid = line.split(None, 1)[0]
+            if line.endswith("<unfinished ...>"):
+                pending[pid] = line[: -len("<unfinished ...>")].rstrip()
+                continue
+            resumed = re.match(r"^(\d+)\s+<\.\.\. \w+ resumed>(.*)$", line)
+            if resumed:
+                line = pending.pop(pid, pid + " ?(") + resumed.group(2)
+            match = CALL.match(line)
+            if match:
+                yield match.group(2), match.group(3), match.group(4), match.group(5).strip()
+
+
+def first_path(arguments):
+    match = re.search(r'"((?:[^"\\]|\\.)*)"', arguments)
+    return match.group(1) if match else ""
+
+
+def faults(trace_path):
+    """Every traced call that started a process or created, changed or removed a file."""
+    found = []
+    execs = 0
+    for name, arguments, result, error in calls(trace_path):
+        call = "%s(%s) = %s %s" % (name, arguments, result, error)
+        if name in ("execve", "execveat"):
+            execs += 1
+            if execs > 1:
+                found.append("a process: " + call)
+        elif name in ("fork", "vfork") or (name in ("clone", "clone3")
+                                           and "CLONE_THREAD" not in arguments):
+            found.append("a process: " + call)
+        elif name in ALWAYS_WRONG:
+            found.append("a change: " + call)
+        elif name in ("mkdir", "mkdirat"):
+            # Qt makes sure of its runtime folder by making it: one that is there already
+            # stays as it is.
+            if "EEXIST" not in error:
+                found.append("a folder: " + call)
+        elif name in ("open", "openat", "openat2"):
+            if WRITE_FLAGS.search(arguments) and first_path(arguments) not in WRITABLE_DEVICES:
+                found.append("a write: " + call)
+        elif name == "bind" and "AF_UNIX" in arguments and 'sun_path="' in arguments:
+            found.append("a socket file: " + call)
+    return found
+
+
+def tree(root):
+    """Every path under root with its size and time of change: what the program may not
+    touch."""
+    listing = {}
+    for folder, folders, files in os.walk(root):
+        for name in folders + files:
+            path = os.path.join(folder, name)
+            info = os.lstat(path)
+            listing[path] = (info.st_mode, info.st_size, info.st_mtime_ns)
+    return listing
+
+
+class Session:
+    def __init__(self, root, display):
+        self.root = root
+        self.mark = os.path.join(root, "launched")
+        self.bin = os.path.join(root, "bin")
+        self.home = os.path.join(root, "home")
+        self.runtime = os.path.join(root, "runtime")
+        self.temp = os.path.join(root, "tmp")
+        self.files = os.path.join(root, "files")
+        for folder in (self.bin, self.home, self.runtime, self.temp, self.files):
+            os.mkdir(folder, 0o700)
+        launcher = os.path.join(self.bin, "dbus-launch")
+        with open(launcher, "w") as script:
+            script.write("#!/bin/sh\necho \"$@\" > '%s'\n" % self.mark)
+        os.chmod(launcher, 0o755)
+        self.large = os.path.join(self.files, "large.bin")
+        with open(self.large, "wb") as large:
+            large.write(bytes(range(256)) * 600 + b"a Needle in the file" + bytes(50000))
+        with open(os.path.join(self.files, "small.txt"), "wb") as small:
+            small.write("Текст файла: needle.\r\n".encode("cp1251") * 20)
+        self.display = display
+
+    def environment(self, runtime):
+        environment = {"DISPLAY": self.display, "HOME": self.home, "TMPDIR": self.temp,
+                       "PATH": self.bin + ":/usr/bin:/bin", "LANG": "C.UTF-8",
+                       # A leak check cannot stop the threads of a traced process.
+                       "ASAN_OPTIONS": "detect_leaks=0"}
+        if runtime:
+            environment["XDG_RUNTIME_DIR"] = self.runtime
+        return environment
+
+    def traced(self, command, trace, runtime):
+        return ["strace", "-f", "-qq", "-s", "256", "-o", trace, "-e", "trace=" + TRACED,
+                "-e", "signal=none"] + command, self.environment(runtime)
+
+
+def run_driver(session, driver, trace, runtime):
+    command, environment = session.traced([driver, session.large, "small.txt"], trace, runtime)
+    done = subprocess.run(command, env=environment, cwd=session.files, capture_output=True,
+                          text=True, timeout=240)
+    problems = []
+    if done.returncode != 0 or "session done" not in done.stdout:
+        problems.append("the session did not run through (exit %d): %s"
+                        % (done.returncode, done.stderr.strip()))
+    return problems
+
+
+def run_program(session, sorvel, trace):
+    """The real program on the large file, ended by Esc in its window."""
+    command, environment = session.traced([sorvel, session.large], trace, False)
+    program = subprocess.Popen(command, env=environment, cwd=session.files,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    xdotool = {"DISPLAY": session.display, "PATH": "/usr/bin:/bin"}
+    problems = []
+    try:
+        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
+                                "large.bin"], env=xdotool, capture_output=True, text=True,
+                               timeout=120)
+        window = found.stdout.split()[0] if found.stdout.split() else ""
+        if not window:
+            problems.append("the program's window did not appear")
+        else:
+            subprocess.run(["xdotool", "windowfocus", "--sync", window], env=xdotool,
+                           timeout=30)
+            subprocess.run(["xdotool", "key", "Escape"], env=xdotool, timeout=30)
+        status = program.wait(timeout=60)
+        if status != 0:
+            problems.append("the program ended with %d: %s" % (status, program.stderr.read()))
+    except subprocess.TimeoutExpired:
+        problems.append("the program did not end on Esc")
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+    return problems
+
+
+def start_x_server():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
+                               "-screen", "0", "1024x768x24"], pass_fds=(write_end,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as reader:
+        number = reader.readline().strip()
+    if not number:
+        server.kill()
+        raise RuntimeError("Xvfb did not start")
+    return server, ":" + number
+
+
+def main():
+    driver, sorvel = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    missing = [tool for tool in ("strace", "Xvfb", "xdotool") if shutil.which(tool) is None]
+    if missing:
+        print("SKIPPED: needs %s (scripts/deps.sh installs them)" % ", ".join(missing))
+        return SKIPPED
+    server, display = start_x_server()
+    problems = []
+    try:
+        with tempfile.TemporaryDirectory(prefix="sorvel-session-") as root:
+            session = Session(root, display)
+            before = tree(root)
+            runs = [("session, no runtime folder", lambda trace:
+                     run_driver(session, driver, trace, False)),
+                    ("session, runtime folder set", lambda trace:
+                     run_driver(session, driver, trace, True)),
+                    ("program started and ended by Esc", lambda trace:
+                     run_program(session, sorvel, trace))]
+            for name, run in runs:
+                trace = os.path.join(tempfile.gettempdir(), "sorvel-trace-%d" % os.getpid())
+                try:
+                    run_problems = run(trace) + faults(trace)
+                finally:
+                    if os.path.exists(trace):
+                        os.unlink(trace)
+                if os.path.exists(session.mark):
+                    run_problems.append("dbus-launch ran: " + open(session.mark).read())
+                    os.unlink(session.mark)
+                problems += ["%s: %s" % (name, problem) for problem in run_problems]
+                print("%s: %s" % (name, "clean" if not run_problems else "FAILED"))
+            after = tree(root)
+            for path in sorted(set(before) | set(after)):
+                if before.get(path) != after.get(path):
+                    problems.append("changed on disk: " + path)
+    finally:
+        server.send_signal(signal.SIGTERM)
+        server.wait()
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

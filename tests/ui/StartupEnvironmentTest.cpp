@@ -1,0 +1,138 @@
+// The environment the program gives itself before Qt starts: which folders Qt may take as
+// its runtime folder untouched, the bus address of the user's own bus, and what is kept.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "../engine/TempFolder.h"
+#include "StartupEnvironment.h"
+
+namespace sorvel::test {
+namespace {
+
+// Sets a variable (or unsets it, for nullopt) for one test and puts the old value back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        Set(value);
+    }
+    ~ScopedVariable() { Set(old_); }
+
+private:
+    void Set(const std::optional<std::string>& value) {
+        if (value)
+            ::setenv(name_, value->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+std::string Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+std::string Folder(const TempFolder& tmp, const char* name, mode_t mode) {
+    const std::string path = tmp.PathOf(name);
+    ::mkdir(path.c_str(), 0700);
+    ::chmod(path.c_str(), mode);
+    return path;
+}
+
+void BindSocket(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
+// Qt changes the mode of a runtime folder that is not 0700, and replaces one that is not
+// the user's own folder by one it makes: only a folder it leaves as it is will do.
+TEST(StartupEnvironmentTest, OnlyAFolderQtLeavesAsItIsIsPrivate) {
+    const TempFolder tmp;
+    const std::string privateFolder = Folder(tmp, "private", 0700);
+    ::symlink(privateFolder.c_str(), tmp.PathOf("link").c_str());
+    ::chmod(tmp.Write("file", "").c_str(), 0700);
+    const struct {
+        std::string path;
+        bool isPrivate;
+    } cases[] = {
+        {privateFolder, true},
+        {Folder(tmp, "open", 0755), false},
+        {Folder(tmp, "group", 0750), false},
+        {Folder(tmp, "narrow", 0500), false},
+        {Folder(tmp, "sticky", 01700), false},
+        {tmp.PathOf("link"), false},
+        {tmp.PathOf("file"), false},
+        {tmp.PathOf("missing"), false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsPrivateFolder(c.path), c.isPrivate) << c.path;
+    if (::geteuid() == 0) {
+        const std::string others = Folder(tmp, "others", 0700);
+        ASSERT_EQ(::chown(others.c_str(), 65534, 65534), 0);
+        EXPECT_FALSE(IsPrivateFolder(others));
+    }
+}
+
+TEST(StartupEnvironmentTest, BusAddressEscapesWhatAddressesReserve) {
+    EXPECT_EQ(DBusSocketAddress("/run/user/1000/bus"), "unix:path=/run/user/1000/bus");
+    EXPECT_EQ(DBusSocketAddress("/tmp/a b,c;d=\xC3\xA9%/bus"),
+              "unix:path=/tmp/a%20b%2cc%3bd%3d%c3%a9%25/bus");
+}
+
+TEST(StartupEnvironmentTest, UsableSettingsOfTheUserAreKept) {
+    const TempFolder tmp;
+    const std::string runtime = Folder(tmp, "runtime", 0700);
+    const ScopedVariable folder("XDG_RUNTIME_DIR", runtime);
+    const ScopedVariable bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/elsewhere");
+    PrepareStartupEnvironment();
+    EXPECT_EQ(Variable("XDG_RUNTIME_DIR"), runtime);
+    EXPECT_EQ(Variable("DBUS_SESSION_BUS_ADDRESS"), "unix:path=/elsewhere");
+}
+
+TEST(StartupEnvironmentTest, WithoutABusAddressTheUsersOwnBusOrNone) {
+    const TempFolder tmp;
+    const std::string runtime = Folder(tmp, "runtime", 0700);
+    const ScopedVariable folder("XDG_RUNTIME_DIR", runtime);
+    const ScopedVariable bus("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+    PrepareStartupEnvironment();
+    EXPECT_EQ(Variable("DBUS_SESSION_BUS_ADDRESS"), "disabled:");
+
+    BindSocket(runtime + "/bus");
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    PrepareStartupEnvironment();
+    EXPECT_EQ(Variable("DBUS_SESSION_BUS_ADDRESS"), "unix:path=" + runtime + "/bus");
+}
+
+// An unset runtime folder, or one Qt would change or replace, gives way to a private one
+// that exists (the home folder here, unless the login manager's is there).
+TEST(StartupEnvironmentTest, AnUnusableRuntimeFolderGivesWayToAPrivateOne) {
+    const TempFolder tmp;
+    const std::string home = Folder(tmp, "home", 0700);
+    const std::string open = Folder(tmp, "open", 0755);
+    const ScopedVariable homeVariable("HOME", home);
+    const ScopedVariable temp("TMPDIR", tmp.Path());  // no runtime folder of Qt's there
+    const ScopedVariable bus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    for (const std::optional<std::string>& set :
+         {std::optional<std::string>(), std::optional(open), std::optional(tmp.PathOf("gone"))}) {
+        const ScopedVariable folder("XDG_RUNTIME_DIR", set);
+        PrepareStartupEnvironment();
+        const std::string chosen = Variable("XDG_RUNTIME_DIR");
+        EXPECT_TRUE(IsPrivateFolder(chosen)) << chosen;
+        EXPECT_TRUE(chosen == home || chosen.rfind("/run/user/", 0) == 0) << chosen;
+    }
+}
+
+}  // namespace
+}  // namespace sorvel::test
