@@ -1,9 +1,11 @@
 #pragma once
-// The viewer's windows and hooks in start-up order: the main window (which opens the
-// command line's file before anything else exists), the chooser and the About box, hidden,
-// then the application-wide wheel hook. The program and its start-up benchmark share it.
+// The viewer's windows and hooks in start-up order: Qt's own texts in Russian, the main
+// window (which opens the command line's file before anything else exists), the chooser and
+// the About box, hidden, then the application-wide wheel hook. The program, its session test
+// driver and its start-up benchmark share it.
 
 #include <QApplication>
+#include <QTranslator>
 
 #include <memory>
 
@@ -22,6 +24,7 @@ public:
 
 private:
     QtDialogs dialogs_;
+    QTranslator qtTexts_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<SecondaryWindows> windows_;
     std::unique_ptr<WheelFilter> wheelHook_;
