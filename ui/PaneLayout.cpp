@@ -10,6 +10,7 @@ constexpr std::string_view LineBreak = "\r\n";
 
 void PaneLayout::SetText(std::string_view text) {
     text_.assign(text);
+    loneLfBreaks_ = true;
     linesCurrent_ = rowsCurrent_ = false;
 }
 
@@ -17,6 +18,7 @@ void PaneLayout::AppendLine(std::string_view line) {
     if (!text_.empty() && !std::string_view(text_).ends_with(LineBreak)) text_ += LineBreak;
     text_ += line;
     text_ += LineBreak;
+    loneLfBreaks_ = false;
     linesCurrent_ = rowsCurrent_ = false;
 }
 
@@ -117,7 +119,7 @@ void PaneLayout::BreakRows() const {
         const std::int64_t lineEnd =
             line + 1 < lineStarts_.size() ? lineStarts_[line + 1] - 2 : Size();
         std::int64_t segment = lineStarts_[line];
-        for (std::int64_t i = segment; i < lineEnd; ++i) {
+        for (std::int64_t i = segment; loneLfBreaks_ && i < lineEnd; ++i) {
             if (text_[static_cast<std::size_t>(i)] != '\n') continue;
             BreakSegment(segment, i);
             segment = i + 1;

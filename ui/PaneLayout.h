@@ -4,6 +4,8 @@
 // break, yet one character of its line) and, when wrapping, at the pane's width: after a
 // run of spaces where one fits, inside a word longer than the row otherwise. The font is
 // fixed-pitch, so a row's width is its count of characters and breaking is arithmetic.
+// Rows appended one by one are a dump's rows (hex pages): a lone LF in them is a character
+// like any other, shown by its glyph, so that the columns stay in line.
 
 #include <cstdint>
 #include <string>
@@ -28,6 +30,7 @@ public:
     // As TextPane::AppendLine: the line always starts a line of its own and ends with CR LF.
     void AppendLine(std::string_view line);
     const std::string& Text() const { return text_; }
+    bool LoneLfBreaks() const { return loneLfBreaks_; }
     std::int64_t Size() const { return static_cast<std::int64_t>(text_.size()); }
 
     std::int64_t LineCount() const;
@@ -59,6 +62,7 @@ private:
     std::string text_;
     int columns_ = 0;
     // Built when first asked for after a change.
+    bool loneLfBreaks_ = true;  // text set in one assignment, not appended rows
     mutable bool linesCurrent_ = false;
     mutable bool rowsCurrent_ = false;
     mutable std::vector<std::int64_t> lineStarts_;  // with the end after a closing CR LF

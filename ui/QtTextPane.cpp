@@ -59,7 +59,7 @@ bool IsWordByte(char byte) {
 
 QChar PaneGlyph(std::uint8_t byte) { return GlyphTable()[byte]; }
 
-QString PaneDisplayText(std::string_view bytes) {
+QString PaneDisplayText(std::string_view bytes, bool loneLfBreaks) {
     const auto& table = GlyphTable();
     QString text;
     text.reserve(static_cast<qsizetype>(bytes.size()));
@@ -69,7 +69,7 @@ QString PaneDisplayText(std::string_view bytes) {
             text += QChar('\n');
             ++i;
         } else {
-            text += b == '\n' ? QChar('\n') : table[b];
+            text += b == '\n' && loneLfBreaks ? QChar('\n') : table[b];
         }
     }
     return text;
@@ -200,7 +200,8 @@ QString QtTextPane::RowText(std::int64_t row) const {
 QString QtTextPane::SelectedText() const {
     return PaneDisplayText(
         std::string_view(layout_.Text())
-            .substr(static_cast<std::size_t>(SelStart()), static_cast<std::size_t>(SelLength())));
+            .substr(static_cast<std::size_t>(SelStart()), static_cast<std::size_t>(SelLength())),
+        layout_.LoneLfBreaks());
 }
 
 void QtTextPane::Copy() const {

@@ -19,9 +19,9 @@ namespace sorvel {
 
 // The character shown for one byte (the engine's pane character as a QChar).
 QChar PaneGlyph(std::uint8_t byte);
-// The text as shown and as copied: CR LF and a lone LF break the line ("\n"), every other
-// byte is its glyph.
-QString PaneDisplayText(std::string_view bytes);
+// The text as shown and as copied: CR LF and (unless in a dump's rows) a lone LF break the
+// line ("\n"), every other byte is its glyph.
+QString PaneDisplayText(std::string_view bytes, bool loneLfBreaks = true);
 
 class QtTextPane : public QAbstractScrollArea, public TextPane {
     Q_OBJECT

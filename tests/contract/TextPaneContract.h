@@ -114,7 +114,8 @@ TYPED_TEST_P(TextPaneContract, ClearEmptiesAndSetTextResetsTheSelection) {
     EXPECT_EQ(pane.SelStart(), 0);
 }
 
-// Character indexes count CR LF as 2; the caret is the selection's end.
+// Character indexes count CR LF as 2; the caret is the selection's end. A lone LF (which the
+// Qt pane shows as a break) is one character of its line.
 TYPED_TEST_P(TextPaneContract, SelectionIndexesCountCrLfAsTwo) {
     const struct {
         std::string text;
@@ -127,7 +128,8 @@ TYPED_TEST_P(TextPaneContract, SelectionIndexesCountCrLfAsTwo) {
         {"Abc\r\nxx ABC", 100, 0, 11, 0, {1, 6}}, {"Abc\r\nxx ABC", -5, 2, 0, 2, {0, 2}},
         {"Abc\r\nxx ABC", 8, 100, 8, 3, {1, 6}},  {"Abc\r\nxx ABC", 2, 5, 2, 5, {1, 2}},
         {"ab\r\ncd", 5, 1, 5, 1, {1, 2}},         {"ab\r\n", 4, 0, 4, 0, {1, 0}},
-        {"a\rb\nc\r\nd", 7, 1, 7, 1, {1, 1}},
+        {"a\rb\nc\r\nd", 7, 1, 7, 1, {1, 1}},     {"ab\ncd\r\nef", 1, 3, 1, 3, {0, 4}},
+        {"ab\ncd\r\nef", 3, 5, 3, 5, {1, 1}},
     };
     TextPane& pane = *this->pane;
     for (const auto& c : cases) {

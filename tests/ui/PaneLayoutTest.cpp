@@ -52,8 +52,8 @@ TEST(PaneLayout, RowsFollowChangesOfTextAndWidth) {
     EXPECT_EQ(layout.RowCount(), 2);
     layout.SetColumns(0);
     EXPECT_EQ(layout.RowCount(), 1);
-    layout.AppendLine("x");
-    EXPECT_EQ(Rows(layout), (std::vector<std::string>{"abc def", "x", ""}));
+    layout.AppendLine("x\ny");  // a dump's row: its LF is a character, not a break
+    EXPECT_EQ(Rows(layout), (std::vector<std::string>{"abc def", "x\ny", ""}));
     EXPECT_EQ(layout.LongestRow(), 7);
 }
 

@@ -1,12 +1,16 @@
 // The Qt pane: the shared pane contract, plus what only a widget can get wrong: what it
 // shows for each byte, and that it keeps to itself neither keys nor the wheel's scrolling.
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
+#include <cmath>
 #include <set>
 
 #include "QtTextPane.h"
 #include "TextPaneContract.h"
+#include "TextSearch.h"
 #include "UiTestSupport.h"
 
 namespace sorvel {
@@ -87,16 +91,18 @@ TEST(QtTextPane, ShowsARowPerLineAndPerLoneLfWithTheGlyphsOfItsBytes) {
     }
 }
 
+// Appended rows are a dump's (hex pages): a lone LF in them keeps its glyph and its column.
 TEST(QtTextPane, AppendedRowsShowAsRowsOfTheirOwn) {
     const auto pane = ShownPane();
     pane->SetText("tail\r");
     pane->AppendLine("00000000: 41|42 | AB");
     pane->AppendLine("\n");
-    ASSERT_EQ(pane->RowCount(), 5);  // and the empty row after the closing CR LF
+    ASSERT_EQ(pane->RowCount(), 4);  // with the empty row after the closing CR LF
     EXPECT_EQ(pane->RowText(0), PaneDisplayText("tail\r"));
     EXPECT_EQ(pane->RowText(1), "00000000: 41|42 | AB");
-    EXPECT_EQ(pane->RowText(2), "");  // the lone LF breaks its row
-    EXPECT_EQ(pane->RowText(3), "");
+    EXPECT_EQ(pane->RowText(2), QString(PaneGlyph('\n')));
+    pane->SetText("a\nb");
+    EXPECT_EQ(pane->RowCount(), 2);
 }
 
 TEST(QtTextPane, IsReadOnlyButItsCaretMovesByTheKeys) {
@@ -142,6 +148,178 @@ TEST(QtTextPane, ContextMenuHasTheWindowsEntriesAfterThePanesOwn) {
     const auto menu = pane->CreateContextMenu();
     ASSERT_EQ(menu->actions().size(), ownEntries + 1);
     EXPECT_EQ(menu->actions().back()->text(), "extra");
+}
+
+// "alpha beta" / "gamma" LF "delta" / "z": indexes 0-9, CR LF, 12-16, LF 17, 18-22, CR LF, 25.
+constexpr std::string_view KeyText = "alpha beta\r\ngamma\ndelta\r\nz";
+
+TEST(QtTextPane, KeysMoveAndExtendTheSelectionByCharactersRowsAndTheWholeText) {
+    using Keys = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+    constexpr auto None = Qt::NoModifier;
+    constexpr auto Shift = Qt::ShiftModifier;
+    constexpr auto Ctrl = Qt::ControlModifier;
+    const struct {
+        std::int64_t start;
+        Keys keys;
+        std::int64_t selStart, selLength;
+    } cases[] = {
+        {0, {{Qt::Key_End, None}}, 10, 0},
+        {10, {{Qt::Key_Right, None}}, 12, 0},  // over CR LF in one step
+        {12, {{Qt::Key_Left, None}}, 10, 0},
+        {16, {{Qt::Key_Right, None}}, 17, 0},  // the lone LF is a character
+        {2, {{Qt::Key_Down, None}}, 14, 0},
+        {14, {{Qt::Key_Down, None}}, 20, 0},  // into the row after the lone LF
+        {20, {{Qt::Key_Down, None}}, 26, 0},  // a shorter row: its end
+        {8,
+         {{Qt::Key_Down, None}, {Qt::Key_Down, None}, {Qt::Key_Up, None}, {Qt::Key_Up, None}},
+         8,
+         0},
+        {0, {{Qt::Key_Up, None}}, 0, 0},
+        {0, {{Qt::Key_PageDown, None}}, 25, 0},
+        {25, {{Qt::Key_PageUp, None}}, 0, 0},
+        {25, {{Qt::Key_Home, Ctrl}}, 0, 0},
+        {3, {{Qt::Key_End, Ctrl}}, 26, 0},
+        {0, {{Qt::Key_End, Shift}}, 0, 10},
+        {3, {{Qt::Key_Down, Shift}}, 3, 12},
+        {5, {{Qt::Key_End, Ctrl | Shift}}, 5, 21},
+        {5, {{Qt::Key_Home, Ctrl | Shift}}, 0, 5},
+        {14, {{Qt::Key_Left, Shift}, {Qt::Key_Left, Shift}}, 12, 2},
+        {0, {{Qt::Key_Right, Shift}, {Qt::Key_Right, Shift}, {Qt::Key_Right, None}}, 2, 0},
+        {4, {{Qt::Key_A, Ctrl}}, 0, 26},
+    };
+    const auto pane = ShownPane();
+    pane->SetWordWrap(false);
+    pane->SetText(KeyText);
+    for (const auto& c : cases) {
+        SCOPED_TRACE("from " + std::to_string(c.start) + ", " + std::to_string(c.keys.size()) +
+                     " keys, first " + std::to_string(c.keys[0].first));
+        pane->SetSelStart(c.start);
+        for (const auto& [key, modifiers] : c.keys) QTest::keyClick(pane.get(), key, modifiers);
+        EXPECT_EQ(pane->SelStart(), c.selStart);
+        EXPECT_EQ(pane->SelLength(), c.selLength);
+    }
+}
+
+// The middle of the character cell at `row`, `column` of a pane scrolled to its start.
+QPoint CellPoint(const QtTextPane& pane, int row, int column) {
+    const QFontMetricsF metrics(pane.font());
+    const double rowHeight = std::ceil(metrics.lineSpacing());
+    const int margin = 4;
+    return QPoint(margin + static_cast<int>((column + 0.2) * metrics.horizontalAdvance('0')),
+                  margin + static_cast<int>((row + 0.5) * rowHeight));
+}
+
+TEST(QtTextPane, TheMouseSelectsByClickShiftClickDragAndDoubleClick) {
+    const auto pane = ShownPane();
+    pane->SetWordWrap(false);
+    pane->SetText(KeyText);
+    QWidget* view = pane->viewport();
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, CellPoint(*pane, 1, 3));
+    EXPECT_EQ(pane->SelStart(), 15);
+    EXPECT_EQ(pane->SelLength(), 0);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, CellPoint(*pane, 0, 1));
+    QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, CellPoint(*pane, 1, 2));
+    EXPECT_EQ(pane->SelStart(), 1);
+    EXPECT_EQ(pane->SelLength(), 13);
+
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, CellPoint(*pane, 2, 3));
+    const QPoint to = CellPoint(*pane, 0, 1);
+    QMouseEvent move(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_EQ(pane->SelStart(), 1);
+    EXPECT_EQ(pane->SelLength(), 20);  // dragged backwards from "del|ta"
+
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, CellPoint(*pane, 0, 7));
+    EXPECT_EQ(pane->SelStart(), 6);
+    EXPECT_EQ(pane->SelLength(), 4);  // "beta"
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, CellPoint(*pane, 1, 2));
+    EXPECT_EQ(pane->SelStart(), 12);
+    EXPECT_EQ(pane->SelLength(), 5);  // "gamma", not past the lone LF
+}
+
+// Copying gives the glyphs as shown, as UTF-8 text, with "\n" for every break on screen.
+TEST(QtTextPane, CopiesWhatItShowsByKeyAndByItsRussianContextMenu) {
+    const auto pane = ShownPane();
+    pane->SetText("\xcf\xf0\xe8\r\n\x01\rb\nc");
+    const QString shown = QString::fromUtf8("При\n") + PaneGlyph(1) + PaneGlyph('\r') + "b\nc";
+    QGuiApplication::clipboard()->clear();
+
+    auto menu = pane->CreateContextMenu();
+    const QList<QAction*> entries = menu->actions();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0]->text(), QString::fromUtf8("Копировать"));
+    EXPECT_FALSE(entries[0]->isEnabled());  // nothing selected yet
+    EXPECT_TRUE(entries[1]->isSeparator());
+    EXPECT_EQ(entries[2]->text(), QString::fromUtf8("Выделить всё"));
+    entries[2]->trigger();
+    EXPECT_EQ(pane->SelLength(), 10);
+    menu = pane->CreateContextMenu();
+    ASSERT_TRUE(menu->actions()[0]->isEnabled());
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), shown);
+
+    QGuiApplication::clipboard()->clear();
+    pane->SetSelStart(3);
+    pane->SetSelLength(3);
+    QTest::keyClick(pane.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("\n") + PaneGlyph(1));
+}
+
+std::string Repeated(std::string_view piece, std::size_t size) {
+    std::string text;
+    while (text.size() + piece.size() <= size) text += piece;
+    return text;
+}
+
+// The texts that a whole-block layout cannot take at once, each ending in a mark to search
+// for: opened, searched, unwrapped, wrapped again and selected whole, the rows are always
+// the text's glyphs, broken only where a row is full or a line ends.
+TEST(QtTextPane, TakesAGiantLineManyLinesAndEveryByteWrappedAndNot) {
+    std::string everyByte;
+    for (int byte = 1; byte < 256; ++byte) everyByte += static_cast<char>(byte);
+    const struct {
+        const char* name;
+        std::string text;
+        bool wide;  // rows wider than the pane when not wrapped
+    } cases[] = {
+        {"one line of x", std::string(63997, 'x') + "QZ", true},
+        {"one line of words", Repeated("word ", 63997) + "QZ", true},
+        {"30000 LF lines", Repeated("x\n", 59998) + "QZ", false},
+        {"21333 CR LF lines", Repeated("x\r\n", 63996) + "QZ", false},
+        {"every byte", Repeated(everyByte, 63997) + "QZ", true},
+    };
+    const auto pane = ShownPane();
+    pane->SetScrollBars(PaneScrollBars::Both);
+    pane->SetText(std::string(1000, 'x'));
+    const auto columns = pane->RowText(0).size();  // a full row
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pane->SetWordWrap(true);
+        pane->SetText(c.text);
+        QString joined;
+        for (std::int64_t row = 0; row < pane->RowCount(); ++row) {
+            const QString text = pane->RowText(row);
+            ASSERT_TRUE(text.size() <= columns || text.endsWith(' ')) << row;
+            joined += text;
+        }
+        const QString shown = PaneDisplayText(c.text);
+        EXPECT_EQ(joined, QString(shown).remove('\n'));
+
+        ASSERT_TRUE(FindInMemo(*pane, "qz"));
+        EXPECT_EQ(pane->SelStart(), static_cast<std::int64_t>(c.text.size()) - 2);
+        EXPECT_EQ(pane->TopLine(), pane->verticalScrollBar()->maximum());  // the mark in view
+        EXPECT_GT(pane->TopLine(), 0);
+
+        pane->SetWordWrap(false);
+        EXPECT_EQ(pane->RowCount(), shown.count('\n') + 1);
+        EXPECT_EQ(pane->horizontalScrollBar()->isEnabled(), c.wide);
+        pane->SetWordWrap(true);
+        QTest::keyClick(pane.get(), Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(pane->SelLength(), static_cast<std::int64_t>(c.text.size()));
+        EXPECT_EQ(pane->Text(), c.text);
+    }
 }
 
 }  // namespace
