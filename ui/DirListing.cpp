@@ -1,34 +1,13 @@
 #include "DirListing.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QString>
 #include <QStyledItemDelegate>
 #include <algorithm>
-#include <cerrno>
-#include <memory>
-
-#include "DriveList.h"
-#include "FileError.h"
 
 namespace sorvel {
 namespace {
-
-enum class EntryKind { Folder, File, Other };
-
-// d_type saves a stat per name; links and file systems without d_type need one.
-EntryKind KindOf(int folderFd, const dirent& entry) {
-    if (entry.d_type == DT_DIR) return EntryKind::Folder;
-    if (entry.d_type == DT_REG) return EntryKind::File;
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return EntryKind::Other;
-    struct stat info {};
-    if (::fstatat(folderFd, entry.d_name, &info, 0) != 0) return EntryKind::Other;  // dangling
-    if (S_ISDIR(info.st_mode)) return EntryKind::Folder;
-    return S_ISREG(info.st_mode) ? EntryKind::File : EntryKind::Other;
-}
 
 // Sorted as a user reads them: letter case folded, the raw bytes breaking ties. Each key is
 // made once; a folder may hold many thousands of names.
@@ -41,10 +20,6 @@ void SortForReading(std::vector<std::string>& names) {
     std::sort(keyed.begin(), keyed.end());
     for (std::size_t i = 0; i < keyed.size(); ++i) names[i] = std::move(keyed[i].second);
 }
-
-struct FolderCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
 
 constexpr int PathRole = Qt::UserRole;  // an item's raw path or name, as a QByteArray
 
@@ -87,67 +62,6 @@ void SetRowHeight(QListWidget& list, int pixels) {
     list.setItemDelegate(new FixedRowHeight(pixels, &list));
 }
 
-FolderListing ListFolder(const std::string& folder) {
-    std::unique_ptr<DIR, FolderCloser> dir(::opendir(folder.c_str()));
-    if (!dir) throw FileError::FromErrno(folder, errno, FileAction::OpenFolder);
-    FolderListing listing;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir.get());
-        if (entry == nullptr) break;
-        if (entry->d_name[0] == '.') continue;  // hidden, and the "." and ".." entries
-        switch (KindOf(::dirfd(dir.get()), *entry)) {
-            case EntryKind::Folder:
-                listing.Folders.emplace_back(entry->d_name);
-                break;
-            case EntryKind::File:
-                listing.Files.emplace_back(entry->d_name);
-                break;
-            case EntryKind::Other:
-                break;
-        }
-    }
-    if (errno != 0) throw FileError::FromErrno(folder, errno, FileAction::OpenFolder);
-    SortForReading(listing.Folders);
-    SortForReading(listing.Files);
-    return listing;
-}
-
-std::string JoinPath(const std::string& folder, const std::string& name) {
-    if (!folder.empty() && folder.back() == '/') return folder + name;
-    return folder + '/' + name;
-}
-
-std::vector<std::string> FolderChain(const std::string& root, const std::string& folder) {
-    std::vector<std::string> chain{root};
-    if (folder == root) return chain;
-    if (!IsInside(root, folder)) {
-        chain.push_back(folder);
-        return chain;
-    }
-    std::size_t pos = root.size();
-    while (pos < folder.size()) {
-        if (folder[pos] == '/') ++pos;
-        const std::size_t end = std::min(folder.find('/', pos), folder.size());
-        if (end > pos) chain.push_back(folder.substr(0, end));
-        pos = end;
-    }
-    return chain;
-}
-
-bool IsInside(const std::string& root, const std::string& path) {
-    if (!path.starts_with(root)) return false;
-    return path.size() == root.size() || root.ends_with('/') || path[root.size()] == '/';
-}
-
-std::string LastPathPart(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return path;
-    if (slash + 1 == path.size())
-        return path.size() == 1 ? path : LastPathPart(path.substr(0, slash));
-    return path.substr(slash + 1);
-}
-
 DirectoryListBox::DirectoryListBox(DriveTable& drives, QWidget* parent)
     : QListWidget(parent), drives_(drives) {
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -161,6 +75,8 @@ std::string DirectoryListBox::Drive() const {
 void DirectoryListBox::SetDirectory(const std::string& folder) {
     if (folder == directory_) return;
     FolderListing listing = ListFolder(folder);  // throws before anything changes
+    SortForReading(listing.Folders);
+    SortForReading(listing.Files);
     Show(folder, listing);
     files_ = std::move(listing.Files);
     drives_.Remember(folder);

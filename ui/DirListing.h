@@ -1,40 +1,16 @@
 #pragma once
-// Synchronous folder listings for the chooser, by the raw bytes of each name, so that a
-// name that is not valid UTF-8 is still listed and can be opened.
+// The chooser's folder list and file list: synchronous listings shown by the raw bytes of
+// each name, so that a name that is not valid UTF-8 is still listed and can be opened.
 
 #include <QListWidget>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "ChooserPaths.h"
 #include "ErrorGuard.h"
 
 namespace sorvel {
-
-struct FolderListing {
-    std::vector<std::string> Folders;  // sub-folders and links to folders, raw names
-    std::vector<std::string> Files;    // regular files and links to them, raw names
-};
-
-// Lists `folder`, leaving out hidden names (a leading dot) and anything that is neither a
-// folder nor a regular file; both lists are sorted as a user reads them (letter case
-// folded). Throws FileError naming the folder when it cannot be read.
-FolderListing ListFolder(const std::string& folder);
-
-// The path of `name` inside `folder`; the slash is left out when the folder ends with one.
-std::string JoinPath(const std::string& folder, const std::string& name);
-
-// The folders from the root `root` down to `folder` (both included), as full paths.
-// `folder` lies inside `root`; a folder outside it yields `root` followed by `folder`.
-std::vector<std::string> FolderChain(const std::string& root, const std::string& folder);
-
-// True when `path` is `root` or lies below it (whole parts of the path compared).
-bool IsInside(const std::string& root, const std::string& path);
-
-// The last part of a path ("/" for the root itself).
-std::string LastPathPart(const std::string& path);
-
-class DriveTable;
 
 // Gives every row of `list` the height `pixels`, whatever the font.
 void SetRowHeight(QListWidget& list, int pixels);

@@ -1,9 +1,16 @@
-// The chooser's drives and folder chains, from mount tables and paths alone.
+// The chooser's drives, folder chains and folder listings, from mount tables, paths and a
+// real folder alone, without widgets.
+
+#include "ChooserPaths.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "DirListing.h"
-#include "DriveList.h"
+#include <algorithm>
+
+#include "FileError.h"
+#include "TempFolder.h"
 
 namespace sorvel {
 namespace {
@@ -80,6 +87,34 @@ TEST(ChooserDrives, FolderChainRunsFromTheDriveRootDown) {
     EXPECT_EQ(JoinPath("/home", "ann"), "/home/ann");
     EXPECT_EQ(LastPathPart("/home/ann"), "ann");
     EXPECT_EQ(LastPathPart("/"), "/");
+}
+
+// Links count as what they lead to; hidden names, dangling links and pipes are left out.
+TEST(ChooserFolders, ListingKeepsFoldersAndFilesByWhatTheyAre) {
+    test::TempFolder tmp;
+    ::mkdir(tmp.PathOf("sub").c_str(), 0755);
+    ::mkdir(tmp.PathOf(".hidden-folder").c_str(), 0755);
+    tmp.Write("plain.txt", "x");
+    tmp.Write(".hidden", "x");
+    tmp.Write("bad\xFFname", "x");
+    ::symlink("sub", tmp.PathOf("to-sub").c_str());
+    ::symlink("plain.txt", tmp.PathOf("to-plain").c_str());
+    ::symlink("gone", tmp.PathOf("dangling").c_str());
+    ::mkfifo(tmp.PathOf("pipe").c_str(), 0644);
+
+    FolderListing listing = ListFolder(tmp.Path());
+    std::sort(listing.Folders.begin(), listing.Folders.end());
+    std::sort(listing.Files.begin(), listing.Files.end());
+    EXPECT_EQ(listing.Folders, (std::vector<std::string>{"sub", "to-sub"}));
+    EXPECT_EQ(listing.Files, (std::vector<std::string>{"bad\xFFname", "plain.txt", "to-plain"}));
+
+    const std::string missing = tmp.PathOf("missing");
+    try {
+        ListFolder(missing);
+        ADD_FAILURE() << "a missing folder was listed";
+    } catch (const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find(missing), std::string::npos) << error.what();
+    }
 }
 
 }  // namespace
