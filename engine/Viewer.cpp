@@ -16,18 +16,18 @@ constexpr std::string_view CaptionLead = " Просмотр файла - ";
 constexpr std::string_view CaptionSize = " - Размер : ";
 
 // The system takes a path up to its first NUL: a path holding one would open a shorter
-// name than the one shown. The refusal shows each NUL as the symbol for it.
+// name than the one shown. The refusal shows each NUL as \0, which every font draws.
 void RequireNoNul(const std::string& path) {
     if (path.find('\0') == std::string::npos) return;
     std::string visible;
     for (const char c : path) {
         if (c == '\0') {
-            visible += "\xE2\x90\x80";  // U+2400 SYMBOL FOR NULL
+            visible += "\\0";
         } else {
             visible += c;
         }
     }
-    throw FileError(visible, "Имя файла содержит нулевой байт (показан как \xE2\x90\x80)");
+    throw FileError(visible, "Имя файла содержит нулевой байт (показан как \\0)");
 }
 
 // The position a navigation key moves the bar to, or nothing when the key leaves it.

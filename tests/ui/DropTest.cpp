@@ -89,7 +89,7 @@ TEST_F(DropTest, DroppedPathHoldingANulIsRefusedNamingIt) {
     EXPECT_EQ(parts.View.State().CurrentFile, alpha);
     EXPECT_EQ(parts.Memo.Text(), "alpha text");
     ASSERT_EQ(parts.Dialogs.Messages.size(), 1u);
-    EXPECT_NE(parts.Dialogs.Messages[0].Text.find(tree.Path("diskA/docs/Zeta.txt\u2400.evil")),
+    EXPECT_NE(parts.Dialogs.Messages[0].Text.find(tree.Path("diskA/docs/Zeta.txt\\0.evil")),
               std::string::npos)
         << parts.Dialogs.Messages[0].Text;
 }
