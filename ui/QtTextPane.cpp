@@ -55,6 +55,25 @@ bool IsWordByte(char byte) {
     return byte == '_' || PaneGlyph(static_cast<std::uint8_t>(byte)).isLetterOrNumber();
 }
 
+bool IsWordAt(const std::string& text, std::int64_t index) {
+    return index >= 0 && index < static_cast<std::int64_t>(text.size()) &&
+           IsWordByte(text[static_cast<std::size_t>(index)]);
+}
+
+// Ctrl+Left and Ctrl+Right: to the start of the word before or after the caret.
+std::int64_t WordStartBefore(const std::string& text, std::int64_t index) {
+    while (index > 0 && !IsWordAt(text, index - 1)) --index;
+    while (index > 0 && IsWordAt(text, index - 1)) --index;
+    return index;
+}
+
+std::int64_t WordStartAfter(const std::string& text, std::int64_t index) {
+    const auto size = static_cast<std::int64_t>(text.size());
+    while (index < size && IsWordAt(text, index)) ++index;
+    while (index < size && !IsWordAt(text, index)) ++index;
+    return index;
+}
+
 }  // namespace
 
 QChar PaneGlyph(std::uint8_t byte) { return GlyphTable()[byte]; }
@@ -275,19 +294,30 @@ bool QtTextPane::HandleNavigationKey(const QKeyEvent& event) {
     switch (event.key()) {
         case Qt::Key_Left:
             // Without Shift, a selection collapses to its start first.
-            MoveCaret(!extend && anchor_ != caret_ ? SelStart() : layout_.Previous(caret_), extend);
+            if (wholeText)
+                MoveCaret(WordStartBefore(layout_.Text(), caret_), extend);
+            else
+                MoveCaret(!extend && anchor_ != caret_ ? SelStart() : layout_.Previous(caret_),
+                          extend);
             return true;
         case Qt::Key_Right:
-            MoveCaret(
-                !extend && anchor_ != caret_ ? SelStart() + SelLength() : layout_.Next(caret_),
-                extend);
+            if (wholeText)
+                MoveCaret(WordStartAfter(layout_.Text(), caret_), extend);
+            else
+                MoveCaret(
+                    !extend && anchor_ != caret_ ? SelStart() + SelLength() : layout_.Next(caret_),
+                    extend);
             return true;
         case Qt::Key_Up:
-            MoveRows(-1, extend);
+        case Qt::Key_Down: {
+            const int step = event.key() == Qt::Key_Up ? -1 : 1;
+            // With Ctrl the view moves a row and the caret stays, as in other text views.
+            if (wholeText)
+                ScrollLines(step);
+            else
+                MoveRows(step, extend);
             return true;
-        case Qt::Key_Down:
-            MoveRows(1, extend);
-            return true;
+        }
         case Qt::Key_PageUp:
         case Qt::Key_PageDown: {
             const int page = event.key() == Qt::Key_PageUp ? -FullRows() : FullRows();
@@ -295,6 +325,10 @@ bool QtTextPane::HandleNavigationKey(const QKeyEvent& event) {
             MoveRows(page, extend);
             return true;
         }
+        case Qt::Key_Space:
+            // A page on, or back with Shift, as readers do; the caret stays.
+            ScrollLines(extend ? -FullRows() : FullRows());
+            return true;
         case Qt::Key_Home:
             MoveCaret(wholeText ? 0 : layout_.Row(row).Start, extend);
             return true;
@@ -323,6 +357,13 @@ void QtTextPane::keyPressEvent(QKeyEvent* event) {
 
 void QtTextPane::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
+    if (tripleClickTimer_.isActive() &&
+        (event->position().toPoint() - tripleClickPoint_).manhattanLength() <
+            QApplication::startDragDistance()) {
+        SelectShownLine(IndexAt(event->position().toPoint()));
+        tripleClickTimer_.stop();
+        return;
+    }
     MoveCaret(IndexAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
     dragging_ = true;
 }
@@ -351,9 +392,7 @@ void QtTextPane::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const std::string& text = layout_.Text();
     const std::int64_t at = IndexAt(event->position().toPoint());
-    const auto isWord = [&](std::int64_t i) {
-        return i >= 0 && i < layout_.Size() && IsWordByte(text[static_cast<std::size_t>(i)]);
-    };
+    const auto isWord = [&](std::int64_t i) { return IsWordAt(text, i); };
     std::int64_t start = at;
     std::int64_t end = at;
     if (isWord(at) || isWord(at - 1)) {
@@ -365,6 +404,19 @@ void QtTextPane::mouseDoubleClickEvent(QMouseEvent* event) {
     MoveCaret(start, false);
     MoveCaret(end, true);
     dragging_ = false;
+    tripleClickTimer_.start(QApplication::doubleClickInterval(), this);
+    tripleClickPoint_ = event->position().toPoint();
+}
+
+// A triple click: the line as shown, from break to break, whatever rows it wraps into.
+void QtTextPane::SelectShownLine(std::int64_t index) {
+    std::int64_t first = layout_.RowOf(index);
+    std::int64_t last = first;
+    while (first > 0 && layout_.Row(first - 1).End == layout_.Row(first).Start) --first;
+    while (last + 1 < layout_.RowCount() && layout_.Row(last).End == layout_.Row(last + 1).Start)
+        ++last;
+    MoveCaret(layout_.Row(first).Start, false);
+    MoveCaret(layout_.Row(last).End, true);
 }
 
 void QtTextPane::DragScroll() {
@@ -493,6 +545,8 @@ void QtTextPane::timerEvent(QTimerEvent* event) {
         viewport()->update();
     } else if (event->timerId() == dragTimer_.timerId()) {
         DragScroll();
+    } else if (event->timerId() == tripleClickTimer_.timerId()) {
+        tripleClickTimer_.stop();
     } else {
         QAbstractScrollArea::timerEvent(event);
     }

@@ -101,6 +101,7 @@ private:
     void EnsureCaretVisible();
     void RestartBlink();
     void DragScroll();
+    void SelectShownLine(std::int64_t index);
 
     PaneLayout layout_;
     std::int64_t anchor_ = 0;
@@ -116,6 +117,8 @@ private:
     QPoint dragPoint_;
     QBasicTimer blinkTimer_;
     QBasicTimer dragTimer_;
+    QBasicTimer tripleClickTimer_;  // runs for a double-click interval after a double click
+    QPoint tripleClickPoint_;
 };
 
 }  // namespace sorvel

@@ -128,15 +128,24 @@ TEST(QtTextPane, KeyHookRunsBeforeThePanesOwnHandling) {
     EXPECT_EQ(pane->Caret().Line, 1);
 }
 
-TEST(QtTextPane, DoesNotScrollByTheWheelOnItsOwn) {
+TEST(QtTextPane, ScrollsByKeysButNotByTheWheelOnItsOwnWhichStillPansSideways) {
     const auto pane = ShownPane();
-    std::string text;
-    for (int i = 0; i < 200; ++i) text += "line\r\n";
+    std::string text(300, 'x');
+    for (int i = 0; i < 200; ++i) text += "\r\nline";
     pane->SetText(text);
     pane->SetScrollBars(PaneScrollBars::Both);
+    pane->SetWordWrap(false);
     test::SendWheel(pane->viewport(), test::NotchDown());
     test::SendWheel(pane->viewport(), {0, -360});
     EXPECT_EQ(pane->TopLine(), 0);
+    test::SendWheel(pane->viewport(), {-120, 0});
+    EXPECT_GT(pane->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(pane->TopLine(), 0);
+    // Keys that scroll the view and leave the caret: Space a page, Ctrl+Down a row.
+    QTest::keyClick(pane.get(), Qt::Key_Space);
+    QTest::keyClick(pane.get(), Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(pane->TopLine(), pane->verticalScrollBar()->pageStep() + 1);
+    EXPECT_EQ(pane->SelStart(), 0);
 }
 
 TEST(QtTextPane, ContextMenuHasTheWindowsEntriesAfterThePanesOwn) {
@@ -186,6 +195,9 @@ TEST(QtTextPane, KeysMoveAndExtendTheSelectionByCharactersRowsAndTheWholeText) {
         {14, {{Qt::Key_Left, Shift}, {Qt::Key_Left, Shift}}, 12, 2},
         {0, {{Qt::Key_Right, Shift}, {Qt::Key_Right, Shift}, {Qt::Key_Right, None}}, 2, 0},
         {4, {{Qt::Key_A, Ctrl}}, 0, 26},
+        {2, {{Qt::Key_Right, Ctrl}, {Qt::Key_Right, Ctrl}}, 12, 0},  // "beta", "gamma"
+        {16, {{Qt::Key_Right, Ctrl}}, 18, 0},                        // over the lone LF
+        {20, {{Qt::Key_Left, Ctrl | Shift}, {Qt::Key_Left, Ctrl | Shift}}, 12, 8},
     };
     const auto pane = ShownPane();
     pane->SetWordWrap(false);
@@ -237,6 +249,15 @@ TEST(QtTextPane, TheMouseSelectsByClickShiftClickDragAndDoubleClick) {
     QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, CellPoint(*pane, 1, 2));
     EXPECT_EQ(pane->SelStart(), 12);
     EXPECT_EQ(pane->SelLength(), 5);  // "gamma", not past the lone LF
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, CellPoint(*pane, 1, 2));
+    EXPECT_EQ(pane->SelStart(), 12);
+    EXPECT_EQ(pane->SelLength(), 5);  // a third click: the line as shown
+    pane->SetWordWrap(true);
+    pane->SetText(std::string(100, 'x') + " " + std::string(100, 'y') + "\r\nz");
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, CellPoint(*pane, 1, 2));
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, CellPoint(*pane, 1, 2));
+    EXPECT_EQ(pane->SelStart(), 0);
+    EXPECT_EQ(pane->SelLength(), 201);  // every row of a wrapped line
 }
 
 // Copying gives the glyphs as shown, as UTF-8 text, with "\n" for every break on screen.
