@@ -69,8 +69,8 @@ std::int64_t PieceBytesFor(const ScanSettings& settings, std::int64_t total, int
     // Pieces enough to keep every thread busy to the end, large enough to cost nothing,
     // and whole reads, so that reads stay aligned.
     const auto readBytes = static_cast<std::int64_t>(std::max<std::size_t>(settings.ReadBytes, 1));
-    const std::int64_t wanted =
-        std::clamp(total / (16 * threads), std::int64_t{1} << 20, std::int64_t{16} << 20);
+    const std::int64_t wanted = std::clamp(total / (std::int64_t{16} * threads),
+                                           std::int64_t{1} << 20, std::int64_t{16} << 20);
     return std::max(readBytes, wanted / readBytes * readBytes);
 }
 
@@ -116,7 +116,7 @@ public:
         std::int64_t front = 0;  // pieces in the scan's order before it are all done
         for (;;) {
             const std::uint64_t seen = ticks_.load();
-            const std::int64_t scanned = scanned_.load();
+            const auto scanned = static_cast<std::int64_t>(scanned_.load());
             while (front < count_ && done_[static_cast<std::size_t>(front)].load()) ++front;
             if (!clock.Scanned(static_cast<std::size_t>(scanned - told), pieces_.Reached(front)))
                 return {-1, true};

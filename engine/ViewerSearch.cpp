@@ -32,7 +32,7 @@ void Viewer::SearchFileBytes(const std::optional<std::string>& pattern) {
     const std::string path = state_.CurrentFile;
     const std::optional<std::int64_t> found =
         pattern ? Scan(start, std::max<std::int64_t>(state_.ViewFileSize - start, 0),
-                       [&](FileSearchOptions options) {
+                       [&](const FileSearchOptions& options) {
                            return FindInFile(path, *pattern, start, Cp1251CaseTables(), options);
                        })
                 : std::optional<std::int64_t>(-1);

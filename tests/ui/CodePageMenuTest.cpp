@@ -143,7 +143,9 @@ TEST_F(CodePageMenuTest, TheModeOutlivesTheFileAndReadsTextPagesOfALargeOne) {
     const std::string hexPage = Pane().Text();
     QTest::mouseClick(form->Button5, Qt::LeftButton);
     EXPECT_EQ(Bar().Position(), 2);
-    EXPECT_EQ(Pane().Text().substr(0, Utf8TextIn1251.size()), "?" + Utf8TextIn1251.substr(1));
+    std::string cutText = Utf8TextIn1251;
+    cutText[0] = '?';  // the П cut by the page's start
+    EXPECT_EQ(Pane().Text().substr(0, Utf8TextIn1251.size()), cutText);
     QTest::mouseClick(form->Button5, Qt::LeftButton);
     EXPECT_EQ(Pane().Text(), hexPage);
     EXPECT_EQ(Labels(), "UTF-8 / WIN DOS");
