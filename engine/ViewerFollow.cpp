@@ -4,6 +4,7 @@
 #include "Viewer.h"
 
 namespace sorvel {
+
 void Viewer::Reload() {
     if (state_.CurrentFile.empty()) return;
     if (state_.WholeFileView) {

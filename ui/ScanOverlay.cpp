@@ -6,7 +6,8 @@ namespace sorvel {
 
 namespace {
 constexpr int CornerMargin = 6;
-}
+constexpr double RefreshSeconds = 0.1;
+}  // namespace
 
 ScanOverlay::ScanOverlay(QAbstractScrollArea* pane) : QLabel(pane), pane_(pane) {
     setTextFormat(Qt::PlainText);
@@ -24,6 +25,9 @@ ScanOverlay::ScanOverlay(QAbstractScrollArea* pane) : QLabel(pane), pane_(pane) 
 
 void ScanOverlay::ShowProgress(const ScanProgress& progress) {
     if (progress.Seconds < DelaySeconds) return;
+    // Ten new texts a second read well; more would cost the scan their paints.
+    if (isVisible() && progress.Seconds < shownAt_ + RefreshSeconds) return;
+    shownAt_ = progress.Seconds;
     setText(QString::fromUtf8(ScanProgressText(progress)));
     if (!isVisible()) {
         paneCursor_ = pane_->viewport()->cursor();

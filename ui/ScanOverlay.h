@@ -28,6 +28,7 @@ private:
 
     QAbstractScrollArea* pane_;
     QCursor paneCursor_;  // the viewport's own, back when the scan ends
+    double shownAt_ = 0;  // the scan's time of the text on view
 };
 
 }  // namespace sorvel
