@@ -47,6 +47,7 @@ struct DumpOptions {
     bool Text = false;
     std::optional<sorvel::CodePageMode> Mode;
     std::optional<SearchRequest> Search;
+    std::optional<std::string> GoTo;  // the text typed into the go-to dialog
     OutputForm Output = OutputForm::Auto;
     bool Help = false;
     std::string File;
@@ -151,6 +152,13 @@ constexpr OptionRow OptionTable[] = {
          if (!bytes) return "--find-bytes takes bytes as pairs of hex digits, such as 4D5A9000";
          return SetSearch(o, {SearchKind::Bytes, std::move(bytes)});
      }},
+    {"--goto", "ADDRESS",
+     "print the bar position the go-to command sets for ADDRESS\n"
+     "(hex, 0x hex, #decimal or N%), or its refusal, exit 1",
+     [](DumpOptions& o, std::string_view value) -> std::string {
+         o.GoTo = value;
+         return {};
+     }},
     {"--utf8", "",
      "write the page as UTF-8, control bytes shown as the window\n"
      "shows them (the default when standard output is a terminal)",
@@ -176,7 +184,8 @@ std::string Usage() {
     std::string usage =
         "usage: sorvel-dump [OPTION]... FILE\n"
         "Writes one page of FILE as the viewer's paged view shows it (with --mode, a small\n"
-        "file whole), or with --find or --find-bytes the offset where the search finds it.\n\n";
+        "file whole), with --find or --find-bytes the offset where the search finds it, or\n"
+        "with --goto the bar position the go-to command sets.\n\n";
     for (const OptionRow& row : OptionTable) {
         // Appended piece by piece: GCC 12 at -O3 takes "literal" + string for an overlap.
         std::string head = "  ";
@@ -234,6 +243,8 @@ std::optional<DumpOptions> ParseDumpArgs(int argc, char** argv, std::string& err
     // The search reads the file's bytes; no code page changes what it finds.
     if (error.empty() && options.Mode && options.Search)
         error = "--mode does not go with --find or --find-bytes";
+    if (error.empty() && options.GoTo && (options.Mode || options.Search))
+        error = "--goto goes with neither --mode nor a search";
     if (!error.empty()) return std::nullopt;
     return options;
 }
@@ -293,6 +304,16 @@ int main(int argc, char** argv) {
         ShowRequestedPage(viewer, *options);
         if (options->Search)
             return WriteAll(stdout, std::to_string(RunSearch(bar, *options)) + "\n") ? 0 : 1;
+        if (options->GoTo) {
+            // The address typed into the window's dialog; a refusal is what it would show.
+            dialogs.Answers = {*options->GoTo};
+            viewer.GoToAddress();
+            if (!dialogs.Refusals.empty()) {
+                ReportError(dialogs.Refusals.front() + "\n");
+                return 1;
+            }
+            return WriteAll(stdout, std::to_string(bar.Position()) + "\n") ? 0 : 1;
+        }
     } catch (const sorvel::FileError& fileError) {
         ReportError(std::string(fileError.what()) + "\n");
         return 1;

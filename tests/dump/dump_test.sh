@@ -25,19 +25,6 @@ f=$dir/mixed.bin
   printf '\033]0;pwned\007\033[2J\233\r\n'; } > "$f"
 cp1251_yozhik=$(printf '\270\346\350\352')
 
-# check EXIT STDOUT STDERR ARG...: the exit status, and glob patterns that the whole of
-# standard output and of standard error must match ("" for nothing at all).
-check() {
-    want_rc=$1 want_out=$2 want_err=$3
-    shift 3
-    rc=0
-    "$dump" "$@" > "$dir/out" 2> "$dir/err" || rc=$?
-    [ "$rc" = "$want_rc" ] || fail "$*: exit $rc, wanted $want_rc ($(cat "$dir/err"))"
-    # shellcheck disable=SC2254
-    case $(cat "$dir/out") in $want_out) ;; *) fail "$*: printed '$(cat "$dir/out")'" ;; esac
-    # shellcheck disable=SC2254
-    case $(cat "$dir/err") in $want_err) ;; *) fail "$*: said '$(cat "$dir/err")'" ;; esac
-}
 usage='usage: sorvel-dump *--find-bytes HEX*--utf8*--raw*--help*'
 check 0 19 "" --find ёжик "$f"                    # typed in UTF-8, found in 1251
 check 0 19 "" --find ЁЖИК "$f"                    # converted, then case-folded
