@@ -74,6 +74,23 @@ std::int64_t WordStartAfter(const std::string& text, std::int64_t index) {
     return index;
 }
 
+bool IsNavigationKey(int key) {
+    switch (key) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Space:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 QChar PaneGlyph(std::uint8_t byte) { return GlyphTable()[byte]; }
@@ -342,6 +359,17 @@ bool QtTextPane::HandleNavigationKey(const QKeyEvent& event) {
     }
 }
 
+// Keys the pane handles itself are not taken by the window's shortcuts while it has the focus.
+bool QtTextPane::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll) ||
+            (!(key->modifiers() & Qt::AltModifier) && IsNavigationKey(key->key())))
+            event->accept();
+    }
+    return QAbstractScrollArea::event(event);
+}
+
 void QtTextPane::keyPressEvent(QKeyEvent* event) {
     if (OnKeyDown) OnKeyDown(event);
     if (event->matches(QKeySequence::Copy)) {
@@ -506,12 +534,14 @@ void QtTextPane::paintEvent(QPaintEvent*) {
             if (selFrom < selTo) draw(row.Start, selFrom, selTo, y);
         }
     }
-    if (!hasFocus() || !caretShown_) return;
-    const std::int64_t caretRow = layout_.RowOf(caret_);
-    if (caretRow < TopLine() || caretRow >= TopLine() + FullRows() + 1) return;
-    const double x = x0 + static_cast<double>(caret_ - layout_.Row(caretRow).Start) * charWidth_;
-    const int y = Margin + static_cast<int>(caretRow - TopLine()) * rowHeight_;
-    painter.fillRect(QRectF(x, y, 1, rowHeight_), colours.brush(QPalette::Text));
+    if (hasFocus() && caretShown_) painter.fillRect(CaretRect(), colours.brush(QPalette::Text));
+}
+
+QRectF QtTextPane::CaretRect() const {
+    const std::int64_t row = layout_.RowOf(caret_);
+    if (row < TopLine() || row > TopLine() + FullRows()) return {};
+    const double x = RowX() + static_cast<double>(caret_ - layout_.Row(row).Start) * charWidth_;
+    return QRectF(x, Margin + static_cast<double>(row - TopLine()) * rowHeight_, 1, rowHeight_);
 }
 
 void QtTextPane::resizeEvent(QResizeEvent*) { Relayout(); }
@@ -542,7 +572,7 @@ void QtTextPane::RestartBlink() {
 void QtTextPane::timerEvent(QTimerEvent* event) {
     if (event->timerId() == blinkTimer_.timerId()) {
         caretShown_ = !caretShown_;
-        viewport()->update();
+        viewport()->update(CaretRect().toAlignedRect());
     } else if (event->timerId() == dragTimer_.timerId()) {
         DragScroll();
     } else if (event->timerId() == tripleClickTimer_.timerId()) {

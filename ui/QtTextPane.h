@@ -72,6 +72,7 @@ public:
     std::unique_ptr<QMenu> CreateContextMenu();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -100,6 +101,7 @@ private:
     bool HandleNavigationKey(const QKeyEvent& event);
     void EnsureCaretVisible();
     void RestartBlink();
+    QRectF CaretRect() const;
     void DragScroll();
     void SelectShownLine(std::int64_t index);
 

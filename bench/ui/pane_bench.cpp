@@ -8,6 +8,7 @@
 
 #include "BenchFigures.h"
 #include "QtTextPane.h"
+#include "TextSearch.h"
 
 namespace {
 
@@ -22,15 +23,16 @@ std::string Repeat(std::string_view piece, std::size_t size) {
     return text;
 }
 
+// Each ends in a mark that the search finds, so that a search goes through the whole text.
 std::vector<Fixture> Fixtures() {
     std::string everyByte;
     for (int byte = 0; byte < 256; ++byte) everyByte += static_cast<char>(byte == 0 ? 0x10 : byte);
     return {
-        {"one line of 63999 x", std::string(63999, 'x')},
-        {"one line of 63999, words of 4", Repeat("word ", 63999)},
-        {"30000 LF lines of 1 character", Repeat("x\n", 60000)},
-        {"21333 CR LF lines of 1 character", Repeat("x\r\n", 63999)},
-        {"all 256 byte values x 249", Repeat(everyByte, 63999)},
+        {"one line of 63999 x", std::string(63997, 'x') + "QZ"},
+        {"one line of 63999, words of 4", Repeat("word ", 63997) + "QZ"},
+        {"30000 LF lines of 1 character", Repeat("x\n", 59998) + "QZ"},
+        {"21333 CR LF lines of 1 character", Repeat("x\r\n", 63996) + "QZ"},
+        {"all 256 byte values x 249", Repeat(everyByte, 63997) + "QZ"},
     };
 }
 
@@ -68,7 +70,6 @@ int main(int argc, char** argv) {
 
     for (const Fixture& fixture : Fixtures()) {
         std::printf("%s (%zu bytes)\n", fixture.name, fixture.text.size());
-        const auto size = static_cast<std::int64_t>(fixture.text.size());
         const auto print = [](const char* what, const std::vector<double>& micros) {
             sorvel::bench::PrintFigures(std::string("  ") + what, micros);
         };
@@ -86,10 +87,10 @@ int main(int argc, char** argv) {
         print("PgDn / PgUp to painted", Time(pane, [&](int run) {
                   QTest::keyClick(&pane, run % 2 == 0 ? Qt::Key_PageDown : Qt::Key_PageUp);
               }));
-        print("search selection at the end to painted", Time(pane, [&](int run) {
-                  pane.SetSelStart(run % 2 == 0 ? size - 3 : 0);
-                  pane.SetSelLength(3);
-              }));
+        print(
+            "search for the mark at the end to painted",
+            Time(
+                pane, [&](int) { sorvel::FindInMemo(pane, "qz"); }, [&] { pane.SetSelStart(0); }));
         print("select all to painted",
               Time(pane, [&](int) { QTest::keyClick(&pane, Qt::Key_A, Qt::ControlModifier); }));
         pane.SetWordWrap(false);
