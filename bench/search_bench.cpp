@@ -1,6 +1,6 @@
-// The in-file search's throughput on page-cached files (2 GiB by default; SORVEL_BENCH_MIB
-// sets the size), beside reading the same file: in one thread with 128 KiB reads as cat
-// does, and split into the search's own pieces across its own threads with nothing
+// The in-file search's throughput, forwards and backwards, on page-cached files (2 GiB by
+// default; SORVEL_BENCH_MIB sets the size), beside reading the same file: in one thread with 128
+// KiB reads as cat does, and split into the search's own pieces across its own threads with nothing
 // scanned (the read limit for that many threads). Every contender runs once per round, in
 // turn, for SORVEL_BENCH_ROUNDS rounds (default 7); the figures are medians, so that a
 // neighbour's burst on a shared machine moves one round, not one contender. Then each
@@ -67,7 +67,9 @@ void ReadWhole(const std::string& path, std::size_t readBytes) {
     std::free(buffer);
 }
 
-// The file with `marker` at `markerAt`; read once, so the page cache holds it.
+// The file with `marker` written at `markerAt` and at 0; read once, so the page cache
+// holds it. The forward search from offset 16 finds the one near the end, the backward
+// search from there the one at the start.
 std::string MakeFile(const std::string& path, std::int64_t size, bool frequent,
                      const std::string& marker, std::int64_t markerAt) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -81,8 +83,10 @@ std::string MakeFile(const std::string& path, std::int64_t size, bool frequent,
         if (::write(fd, chunk.data(), part) != static_cast<ssize_t>(part))
             throw std::runtime_error("cannot write " + path);
     }
-    if (::pwrite(fd, marker.data(), marker.size(), markerAt) < 0)
-        throw std::runtime_error("cannot write " + path);
+    for (const std::int64_t at : {std::int64_t{0}, markerAt}) {
+        if (::pwrite(fd, marker.data(), marker.size(), at) < 0)
+            throw std::runtime_error("cannot write " + path);
+    }
     ::close(fd);
     ReadWhole(path, 1 << 20);
     return path;
@@ -133,16 +137,23 @@ void RunInterleaved(const char* title, std::vector<Contender>& contenders, std::
     }
 }
 
-std::int64_t Search(const std::string& path, std::string_view pattern,
-                    const ScanSettings& settings) {
-    const CaseTables tables = Cp1251CaseTables();
-    return SearchFile(path, [&](const ByteReader& read, std::int64_t size) {
-        return FindInSourceWith(read, size, pattern, 16, tables, {}, settings);
-    });
+// Forwards from offset 16, or backwards from `before`.
+std::int64_t Search(const std::string& path, std::string_view text, const ScanSettings& settings,
+                    std::int64_t before = -1) {
+    const SearchPattern pattern = SearchPattern::Text(text, Cp1251CaseTables());
+    const SearchDirection direction =
+        before < 0 ? SearchDirection::Forward : SearchDirection::Backward;
+    return SearchFile(path,
+                      [&](const ByteReader& read, std::int64_t size) {
+                          return SearchInSourceWith(read, size, pattern, direction,
+                                                    before < 0 ? 16 : before, {}, settings);
+                      })
+        .Offset;
 }
 
+// `markerAt` and `earlyAt`: where the two occurrences begin.
 void BenchFile(const std::string& title, const std::string& path, std::string_view pattern,
-               std::int64_t size, std::int64_t markerAt, int rounds) {
+               std::int64_t size, std::int64_t markerAt, std::int64_t earlyAt, int rounds) {
     const ScanSettings threads;
     const ScanSettings one{.Threads = 1};
     const ScanSettings readOnly{.Finder = FindNothing};
@@ -158,6 +169,10 @@ void BenchFile(const std::string& title, const std::string& path, std::string_vi
         {"search, split", [&] { return Search(path, pattern, threads); }, markerAt},
         {"search, 1 thread", [&] { return Search(path, pattern, one); }, markerAt},
         {"read, 1 thread as the search", [&] { return Search(path, pattern, readOne); }, -1},
+        {"search backwards, split", [&] { return Search(path, pattern, threads, markerAt); },
+         earlyAt},
+        {"search backwards, 1 thread", [&] { return Search(path, pattern, one, markerAt); },
+         earlyAt},
     };
     RunInterleaved(title.c_str(), contenders, size, rounds);
 }
@@ -209,7 +224,7 @@ int main() {
         const std::string random =
             MakeFile(folder.Path() + "/random", size, false, std::string(Needle), markerAt);
         BenchFile("random bytes, 12-byte pattern near the end", random, "sorvelneedle", size,
-                  markerAt, rounds);
+                  markerAt, 0, rounds);
         std::filesystem::remove(random);
     }
     {
@@ -218,7 +233,7 @@ int main() {
             MakeFile(folder.Path() + "/spaces", size, true,
                      std::string(1, '\n').append(12, ' ').append(1, '\n'), markerAt - 1);
         BenchFile("spaces, a run of 12 near the end", spaces, std::string(12, ' '), size, markerAt,
-                  rounds);
+                  1, rounds);
     }
     BenchKernels(rounds);
     rusage usage{};

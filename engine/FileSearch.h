@@ -1,21 +1,26 @@
 #pragma once
 // The in-file search: the first occurrence of a text in a file's bytes at or after a start
-// offset, each byte matching the upper-case or the lower-case form of its pattern character.
+// offset, each byte matching the upper-case or the lower-case form of its pattern character;
+// also backwards (the last occurrence that begins before an offset) and for exact bytes
+// with wildcards.
 //
 // Result contract: the smallest offset a >= startOffset with a + n <= the file's size
 // (taken once, at the start) such that for every k < n the byte at a + k equals
-// Upper[pattern[k]] or Lower[pattern[k]]; -1 when there is none. An empty path, an empty
-// pattern, a missing or empty file give -1 without opening anything; a file that cannot be
-// opened or read throws FileError. Offsets are 64-bit, patterns of any length. The file is
-// read, never mapped, and closed on every path out of the scan.
+// Upper[pattern[k]] or Lower[pattern[k]]; -1 when there is none. Backwards: the largest such
+// a < beforeOffset. An empty path, an empty pattern, a missing or empty file give -1 without
+// opening anything; a file that cannot be opened or read throws FileError. Offsets are
+// 64-bit, patterns of any length. The file is read, never mapped, and closed on every path
+// out of the scan.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CodePages.h"
 
@@ -88,10 +93,51 @@ std::int64_t FindInSource(const ByteReader& read, std::int64_t size, std::string
                           std::int64_t startOffset, const CaseTables& tables,
                           const FileSearchOptions& options);
 
+// Exact bytes to find, with wildcards: Mask[k] is 0xFF where the byte must be Bytes[k] and
+// 0 where any byte will do.
+struct BytePattern {
+    std::string Bytes;
+    std::string Mask;
+    friend bool operator==(const BytePattern&, const BytePattern&) = default;
+};
+
+// The hexadecimal text of a byte search ("4D 5A 90 00"; spaces between bytes optional, ??
+// for any byte): the pattern, or else a one-line reason for refusing the text, in Russian.
+struct HexPatternParse {
+    std::optional<BytePattern> Pattern;
+    std::string Refusal;
+};
+HexPatternParse ParseHexPattern(std::string_view text);
+
+// What a scan matches at position k of its pattern: the byte Upper[k] or Lower[k], or any
+// byte where Any[k] is set (Any empty: no wildcards).
+struct SearchPattern {
+    std::vector<std::uint8_t> Upper;
+    std::vector<std::uint8_t> Lower;
+    std::vector<bool> Any;
+    std::size_t Length() const { return Upper.size(); }
+    // A text, each character in either of its two forms.
+    static SearchPattern Text(std::string_view text, const CaseTables& tables);
+    // Exact bytes, no case folding.
+    static SearchPattern Bytes(const BytePattern& bytes);
+};
+
+enum class SearchDirection { Forward, Backward };
+
+// The general scan: forwards, the first occurrence that begins at or after `from`;
+// backwards, the last one that begins before `from`. The same kernels, threads, events,
+// progress and stop either way; the result tells a stop from "none".
+SearchHit SearchInFile(const std::string& path, const SearchPattern& pattern,
+                       SearchDirection direction, std::int64_t from,
+                       const FileSearchOptions& options);
+SearchHit SearchInSource(const ByteReader& read, std::int64_t size, const SearchPattern& pattern,
+                         SearchDirection direction, std::int64_t from,
+                         const FileSearchOptions& options);
+
 // The file at `path` as a byte source: runs `search` on a reader of its bytes and its size
-// (taken once), then closes it, on every path. -1 without opening anything for an empty
-// path or a missing or empty file.
-std::int64_t SearchFile(const std::string& path,
-                        const std::function<std::int64_t(const ByteReader&, std::int64_t)>& search);
+// (taken once), then closes it, on every path. Nothing found, without opening anything, for
+// an empty path or a missing or empty file.
+SearchHit SearchFile(const std::string& path,
+                     const std::function<SearchHit(const ByteReader&, std::int64_t)>& search);
 
 }  // namespace sorvel

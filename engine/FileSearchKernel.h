@@ -40,20 +40,22 @@ struct PositionTest {
     }
 };
 
-// Checks every position against both forms, a vector at a time.
+// Checks every position against both forms (or as a wildcard), a vector at a time.
 template <class Ops>
 SORVEL_KERNEL_TARGET bool VerifyAt(const PreparedPattern& p, const std::uint8_t* at) {
     const std::uint8_t* upper = p.Upper.data();
     const std::uint8_t* lower = p.Lower.data();
+    const std::uint8_t* any = p.HasWildcards ? p.AnyBytes.data() : nullptr;
     std::size_t k = 0;
     for (; k + Ops::Width <= p.Length; k += Ops::Width) {
         const auto bytes = Ops::Load(at + k);
-        const auto either =
+        auto either =
             Ops::Or(Ops::Eq(bytes, Ops::Load(upper + k)), Ops::Eq(bytes, Ops::Load(lower + k)));
+        if (any != nullptr) either = Ops::Or(either, Ops::Eq(Ops::Load(any + k), Ops::Splat(0xFF)));
         if (Ops::Bits(either) != Ops::FullMask) return false;
     }
     for (; k < p.Length; ++k) {
-        if (at[k] != upper[k] && at[k] != lower[k]) return false;
+        if (at[k] != upper[k] && at[k] != lower[k] && (any == nullptr || any[k] == 0)) return false;
     }
     return true;
 }

@@ -1,7 +1,6 @@
 #include "FileSearchPattern.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace sorvel {
 namespace {
@@ -35,29 +34,29 @@ int PositionFrequency(const PreparedPattern& p, std::size_t k) {
 
 }  // namespace
 
-PreparedPattern PreparePattern(std::string_view pattern, const CaseTables& tables) {
+PreparedPattern PreparePattern(const SearchPattern& pattern) {
     PreparedPattern p;
-    p.Length = pattern.size();
-    p.Upper.resize(p.Length);
-    p.Lower.resize(p.Length);
+    p.Length = pattern.Length();
+    p.Upper = pattern.Upper;
+    p.Lower = pattern.Lower;
+    p.HasWildcards = std::find(pattern.Any.begin(), pattern.Any.end(), true) != pattern.Any.end();
+    std::vector<std::size_t> order;  // the positions that test a byte
     for (std::size_t k = 0; k < p.Length; ++k) {
-        const auto c = static_cast<std::uint8_t>(pattern[k]);
-        p.Upper[k] = tables.Upper[c];
-        p.Lower[k] = tables.Lower[c];
+        const bool any = p.HasWildcards && pattern.Any[k];
+        if (p.HasWildcards) p.AnyBytes.push_back(any ? 0xFF : 0);
+        if (!any) order.push_back(k);
     }
-    if (p.Length == 0) return p;
+    if (order.empty()) return p;
 
     // Rarest first; among equals the first for the first filter byte and the last for the
     // second, so that a run of one frequent byte is tested at both its ends.
-    std::vector<std::size_t> order(p.Length);
-    std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return PositionFrequency(p, a) < PositionFrequency(p, b);
     });
     p.First = order[0];
     p.Second = order[0];
-    const int secondRank = p.Length > 1 ? PositionFrequency(p, order[1]) : 0;
-    for (std::size_t j = 1; j < p.Length && PositionFrequency(p, order[j]) == secondRank; ++j) {
+    const int secondRank = order.size() > 1 ? PositionFrequency(p, order[1]) : 0;
+    for (std::size_t j = 1; j < order.size() && PositionFrequency(p, order[j]) == secondRank; ++j) {
         p.Second = order[j];
     }
     for (std::size_t k : order) {
@@ -65,7 +64,7 @@ PreparedPattern PreparePattern(std::string_view pattern, const CaseTables& table
         if (k != p.First && k != p.Second) p.Narrow.push_back(k);
     }
     const std::size_t tested = p.Narrow.size() + (p.First == p.Second ? 1 : 2);
-    p.FilterCoversAll = tested == p.Length;
+    p.FilterCoversAll = tested == order.size();
     p.OrBits.resize(p.Length);
     p.Value.resize(p.Length);
     p.FilterMasked = true;
@@ -78,10 +77,14 @@ PreparedPattern PreparePattern(std::string_view pattern, const CaseTables& table
                               std::find(p.Narrow.begin(), p.Narrow.end(), k) != p.Narrow.end();
         if (inFilter && !oneBit) p.FilterMasked = false;
     }
-    p.IsRun = std::all_of(order.begin(), order.end(), [&](std::size_t k) {
+    p.IsRun = !p.HasWildcards && std::all_of(order.begin(), order.end(), [&](std::size_t k) {
         return p.Upper[k] == p.Upper[0] && p.Lower[k] == p.Lower[0];
     });
     return p;
+}
+
+PreparedPattern PreparePattern(std::string_view pattern, const CaseTables& tables) {
+    return PreparePattern(SearchPattern::Text(pattern, tables));
 }
 
 }  // namespace sorvel

@@ -32,10 +32,17 @@ struct PreparedPattern {
     bool FilterMasked = false;
     // Every position has the same two forms (a run of one character).
     bool IsRun = false;
+    // Some positions take any byte: AnyBytes[k] is 0xFF there and 0 elsewhere. The filter
+    // never tests them.
+    bool HasWildcards = false;
+    std::vector<std::uint8_t> AnyBytes;
     std::vector<std::uint8_t> OrBits;
     std::vector<std::uint8_t> Value;
 };
 
+// For a pattern with at least one position that is not a wildcard.
+PreparedPattern PreparePattern(const SearchPattern& pattern);
+// A text's pattern, as SearchPattern::Text makes it.
 PreparedPattern PreparePattern(std::string_view pattern, const CaseTables& tables);
 
 }  // namespace sorvel

@@ -65,7 +65,11 @@ RangeEnd ScanRange(const ScanJob& job, const ReadSlots& slots, std::int64_t firs
 SearchHit RunScan(const ScanJob& job, const FileSearchOptions& options,
                   const ScanSettings& settings);
 
-// FindInSource with the given settings.
+// SearchInSource and FindInSource with the given settings.
+SearchHit SearchInSourceWith(const ByteReader& read, std::int64_t size,
+                             const SearchPattern& pattern, SearchDirection direction,
+                             std::int64_t from, const FileSearchOptions& options,
+                             const ScanSettings& settings);
 std::int64_t FindInSourceWith(const ByteReader& read, std::int64_t size, std::string_view pattern,
                               std::int64_t startOffset, const CaseTables& tables,
                               const FileSearchOptions& options, const ScanSettings& settings);

@@ -1,6 +1,8 @@
 // The in-file search: every scan kernel, over arbitrary bytes, patterns, start offsets,
 // read sizes and case tables, must give the reference scan's offset, which must be the
-// first match by definition. Now and then the same search runs through a real file.
+// first match by definition; backwards from the same offset, the last match before it; and
+// for the pattern's bytes taken exactly, with each '?' as a wildcard, both ways. Now and
+// then the same search runs through a real file.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -88,6 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::int64_t expected = FirstMatchByDefinition(data, pattern, start, tables);
     const auto total = static_cast<std::int64_t>(data.size());
     const ByteReader read = MemoryReader(data);
+    const SearchPattern text = SearchPattern::Text(pattern, tables);
+    BytePattern exact{pattern, std::string(pattern.size(), '\xFF')};
+    for (std::size_t k = 0; k < pattern.size(); ++k)
+        if (pattern[k] == '?') exact.Mask[k] = '\0';
+    const SearchPattern exactBytes = SearchPattern::Bytes(exact);
     Require(FindInSourceReference(read, total, pattern, start, tables) == expected);
     for (const ScanKernel kernel : AvailableScanKernels()) {
         ScanSettings settings{.Kernel = kernel, .ReadBytes = readBytes};
@@ -97,6 +104,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             settings.PieceBytes = static_cast<std::int64_t>(readBytes % 1000) + 1;
         }
         Require(FindInSourceWith(read, total, pattern, start, tables, {}, settings) == expected);
+        for (const SearchPattern* searched : {&text, &exactBytes}) {
+            Require(SearchInSourceWith(read, total, *searched, SearchDirection::Forward, start, {},
+                                       settings)
+                        .Offset == FirstMatchByDefinition(data, *searched, start));
+            Require(SearchInSourceWith(read, total, *searched, SearchDirection::Backward, start, {},
+                                       settings)
+                        .Offset == LastMatchByDefinition(data, *searched, start));
+        }
     }
     if (throughFile) {
         const auto& file = fuzz::FuzzFile::Instance();

@@ -32,21 +32,39 @@ ByteReader MemoryReader(const std::string& data) {
     };
 }
 
-std::int64_t FirstMatchByDefinition(std::string_view data, std::string_view pattern,
-                                    std::int64_t start, const CaseTables& tables) {
-    if (pattern.empty()) return -1;
-    const auto size = static_cast<std::int64_t>(data.size());
-    const auto n = static_cast<std::int64_t>(pattern.size());
-    for (std::int64_t a = std::max<std::int64_t>(start, 0); a + n <= size; ++a) {
-        bool all = true;
-        for (std::int64_t k = 0; k < n && all; ++k) {
-            const auto c = static_cast<std::uint8_t>(pattern[k]);
-            const auto byte = static_cast<std::uint8_t>(data[a + k]);
-            all = byte == tables.Upper[c] || byte == tables.Lower[c];
-        }
-        if (all) return a;
+bool MatchesAt(std::string_view data, const SearchPattern& pattern, std::int64_t at) {
+    const auto n = static_cast<std::int64_t>(pattern.Length());
+    if (n == 0 || at < 0 || at + n > static_cast<std::int64_t>(data.size())) return false;
+    for (std::int64_t k = 0; k < n; ++k) {
+        const auto byte = static_cast<std::uint8_t>(data[at + k]);
+        const bool any = !pattern.Any.empty() && pattern.Any[k];
+        if (!any && byte != pattern.Upper[k] && byte != pattern.Lower[k]) return false;
+    }
+    return true;
+}
+
+std::int64_t FirstMatchByDefinition(std::string_view data, const SearchPattern& pattern,
+                                    std::int64_t start) {
+    for (std::int64_t a = std::max<std::int64_t>(start, 0);
+         a < static_cast<std::int64_t>(data.size()); ++a) {
+        if (MatchesAt(data, pattern, a)) return a;
     }
     return -1;
+}
+
+std::int64_t LastMatchByDefinition(std::string_view data, const SearchPattern& pattern,
+                                   std::int64_t before) {
+    for (std::int64_t a =
+             std::min<std::int64_t>(before, static_cast<std::int64_t>(data.size())) - 1;
+         a >= 0; --a) {
+        if (MatchesAt(data, pattern, a)) return a;
+    }
+    return -1;
+}
+
+std::int64_t FirstMatchByDefinition(std::string_view data, std::string_view pattern,
+                                    std::int64_t start, const CaseTables& tables) {
+    return FirstMatchByDefinition(data, SearchPattern::Text(pattern, tables), start);
 }
 
 std::int64_t FindInSourceReference(const ByteReader& read, std::int64_t size,
@@ -90,9 +108,12 @@ std::int64_t FindInFileReference(const std::string& path, std::string_view patte
                                  std::int64_t startOffset, const CaseTables& tables,
                                  const std::function<void()>& processEvents) {
     if (pattern.empty()) return -1;
-    return SearchFile(path, [&](const ByteReader& read, std::int64_t size) {
-        return FindInSourceReference(read, size, pattern, startOffset, tables, processEvents);
-    });
+    return SearchFile(path,
+                      [&](const ByteReader& read, std::int64_t size) -> SearchHit {
+                          return {FindInSourceReference(read, size, pattern, startOffset, tables,
+                                                        processEvents)};
+                      })
+        .Offset;
 }
 
 }  // namespace sorvel

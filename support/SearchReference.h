@@ -20,6 +20,14 @@ ByteReader MemoryReader(const std::string& data);
 std::int64_t FirstMatchByDefinition(std::string_view data, std::string_view pattern,
                                     std::int64_t start, const CaseTables& tables);
 
+// The same for any pattern, wildcards included, and backwards: the largest offset below
+// `before` where the pattern matches, or -1.
+bool MatchesAt(std::string_view data, const SearchPattern& pattern, std::int64_t at);
+std::int64_t FirstMatchByDefinition(std::string_view data, const SearchPattern& pattern,
+                                    std::int64_t start);
+std::int64_t LastMatchByDefinition(std::string_view data, const SearchPattern& pattern,
+                                   std::int64_t before);
+
 // The reference: the byte-by-byte scan with two tables, in overlapping 8192-byte blocks
 // (larger for a pattern that would not fit one). Slow; the kernels must agree with it.
 std::int64_t FindInFileReference(const std::string& path, std::string_view pattern,

@@ -1,5 +1,6 @@
 // Every scan kernel against the reference scan and against the definition of a match, on
-// random contents, patterns, start offsets, read sizes and case tables.
+// random contents, patterns, start offsets, read sizes and case tables; forwards and
+// backwards, for texts and for exact bytes with wildcards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,6 +75,20 @@ CaseTables RandomTables(Rng& rng) {
     return tables;
 }
 
+// The pattern of a text or of exact bytes, a third of them with wildcards (never all).
+SearchPattern RandomSearchPattern(Rng& rng, const std::string& data, const CaseTables& tables) {
+    const std::string text = RandomPattern(rng, data, tables);
+    SearchPattern pattern = rng() % 2 == 0
+                                ? SearchPattern::Text(text, tables)
+                                : SearchPattern::Bytes({text, std::string(text.size(), '\xFF')});
+    if (rng() % 3 == 0) {
+        pattern.Any.assign(text.size(), false);
+        for (std::size_t k = 0; k < text.size(); ++k) pattern.Any[k] = rng() % 3 == 0;
+        pattern.Any[Below(rng, text.size())] = false;
+    }
+    return pattern;
+}
+
 // Runs of one letter in both cases, mostly a little shorter than the pattern, between
 // single other bytes; about one run as long as the pattern or a little longer per text.
 struct RunCase {
@@ -141,6 +156,40 @@ TEST(FileSearchDifferentialTest, SmallReadsCrossManyBoundaries) {
 TEST(FileSearchDifferentialTest, FullSizeReads) {
     Rng rng(4242);
     CompareAll(rng, 3 * SearchReadBytes, SearchReadBytes, 12);
+}
+
+TEST(FileSearchDifferentialTest, BothDirectionsAndWildcards) {
+    Rng rng(1703);
+    const CaseTables tables1251 = Cp1251CaseTables();
+    for (int round = 0; round < 1200; ++round) {
+        const std::string data = RandomContent(rng, Below(rng, 5000));
+        const CaseTables tables = rng() % 4 == 0 ? RandomTables(rng) : tables1251;
+        const SearchPattern pattern = RandomSearchPattern(rng, data, tables);
+        const auto size = static_cast<std::int64_t>(data.size());
+        const auto from = static_cast<std::int64_t>(Below(rng, data.size() + 3)) - 1;
+        const ByteReader read = MemoryReader(data);
+        for (const SearchDirection direction :
+             {SearchDirection::Forward, SearchDirection::Backward}) {
+            const bool back = direction == SearchDirection::Backward;
+            const std::int64_t expected = back ? LastMatchByDefinition(data, pattern, from)
+                                               : FirstMatchByDefinition(data, pattern, from);
+            for (const ScanKernel kernel : AvailableScanKernels()) {
+                ScanSettings settings{.Kernel = kernel, .ReadBytes = 1 + Below(rng, 3000)};
+                if (round % 2 == 0) {
+                    settings.SplitFrom = 2;
+                    settings.Threads = 2 + round % 5;
+                    settings.PieceBytes = 1 + static_cast<std::int64_t>(Below(rng, 900));
+                }
+                ASSERT_EQ(
+                    SearchInSourceWith(read, size, pattern, direction, from, {}, settings).Offset,
+                    expected)
+                    << ScanKernelName(kernel) << (back ? ", backwards" : ", forwards") << ", round "
+                    << round << ", size " << size << ", pattern length " << pattern.Length()
+                    << ", from " << from << ", reads " << settings.ReadBytes << ", pieces "
+                    << settings.PieceBytes;
+            }
+        }
+    }
 }
 
 TEST(FileSearchDifferentialTest, RunsOfOneCharacter) {

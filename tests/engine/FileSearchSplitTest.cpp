@@ -1,5 +1,5 @@
-// The scan split into pieces across threads against the same scan in one thread, with
-// occurrences placed on and around the pieces' edges.
+// The scan split into pieces across threads against the same scan in one thread, both ways,
+// with occurrences placed on and around the pieces' edges.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -44,7 +44,8 @@ const Placement Placements[] = {
     {"across an edge", {3 * Piece - 3}},
     {"starting at an edge", {3 * Piece}},
     {"in the last piece only", {Size - N}},
-    {"the earlier of two pieces", {9 * Piece + 1, 2 * Piece + 7}},
+    {"in two pieces", {9 * Piece + 1, 2 * Piece + 7}},
+    {"in the first piece only", {3}},
     {"in every piece", InEveryPiece()},
     {"before the start in its piece, and after it",
      {5 * Piece + 1, 5 * Piece + 2000},
@@ -52,26 +53,34 @@ const Placement Placements[] = {
     {"across the edge after the start", {6 * Piece - 2}, 6 * Piece - 2},
 };
 
-TEST(FileSearchSplitTest, ForwardAsInOneThread) {
+// Forwards from the placement's start; backwards from it, or from the end when it is 0.
+TEST(FileSearchSplitTest, BothDirectionsAsInOneThread) {
+    const SearchPattern pattern = SearchPattern::Text(Needle, Tables1251);
     for (const Placement& placement : Placements) {
         const std::string data = Content(placement);
         const ByteReader read = MemoryReader(data);
-        const std::int64_t expected =
-            FirstMatchByDefinition(data, Needle, placement.Start, Tables1251);
-        for (const std::size_t readBytes : {std::size_t{1000}, std::size_t{4096}}) {
-            const ScanSettings one{.ReadBytes = readBytes, .Threads = 1};
-            ASSERT_EQ(FindInSourceWith(read, Size, Needle, placement.Start, Tables1251, {}, one),
-                      expected)
-                << placement.What;
-            for (const int threads : {2, 3, 8}) {
-                const ScanSettings split{.ReadBytes = readBytes,
-                                         .SplitFrom = 2,
-                                         .Threads = threads,
-                                         .PieceBytes = Piece};
-                EXPECT_EQ(
-                    FindInSourceWith(read, Size, Needle, placement.Start, Tables1251, {}, split),
-                    expected)
-                    << placement.What << ", " << threads << " threads, reads of " << readBytes;
+        for (const SearchDirection direction :
+             {SearchDirection::Forward, SearchDirection::Backward}) {
+            const bool back = direction == SearchDirection::Backward;
+            const std::int64_t from = back && placement.Start == 0 ? Size : placement.Start;
+            const std::int64_t expected = back ? LastMatchByDefinition(data, pattern, from)
+                                               : FirstMatchByDefinition(data, pattern, from);
+            const auto search = [&](const ScanSettings& settings) {
+                return SearchInSourceWith(read, Size, pattern, direction, from, {}, settings)
+                    .Offset;
+            };
+            for (const std::size_t readBytes : {std::size_t{1000}, std::size_t{4096}}) {
+                ASSERT_EQ(search({.ReadBytes = readBytes, .Threads = 1}), expected)
+                    << placement.What << (back ? ", backwards" : "");
+                for (const int threads : {2, 3, 8}) {
+                    EXPECT_EQ(search({.ReadBytes = readBytes,
+                                      .SplitFrom = 2,
+                                      .Threads = threads,
+                                      .PieceBytes = Piece}),
+                              expected)
+                        << placement.What << (back ? ", backwards, " : ", ") << threads
+                        << " threads, reads of " << readBytes;
+                }
             }
         }
     }

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <random>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
+#include <vector>
 
 #include "FileError.h"
 #include "FileSearch.h"
@@ -23,9 +25,12 @@ constexpr std::int64_t GiB = std::int64_t{1} << 30;
 std::int64_t FindInFileWith(const std::string& path, std::string_view pattern, std::int64_t start,
                             const CaseTables& tables, const FileSearchOptions& options,
                             const ScanSettings& settings) {
-    return SearchFile(path, [&](const ByteReader& read, std::int64_t size) {
-        return FindInSourceWith(read, size, pattern, start, tables, options, settings);
-    });
+    return SearchFile(
+               path,
+               [&](const ByteReader& read, std::int64_t size) -> SearchHit {
+                   return {FindInSourceWith(read, size, pattern, start, tables, options, settings)};
+               })
+        .Offset;
 }
 
 // The reference and every kernel this processor runs must all give `expected`.
@@ -137,6 +142,60 @@ TEST(FileSearchTest, EventsAfterEvery101BlocksOfBytes) {
             settings.ReadBytes = readBytes;
             EXPECT_EQ(FindInFileWith(path, "x", 0, Tables1251, options, settings), -1);
             EXPECT_EQ(calls, size / static_cast<std::int64_t>(SearchEventBytes)) << readBytes;
+        }
+    }
+}
+
+// A stop asked for in the events ends the scan right after them, as Stopped, in one thread
+// or split, either way; the progress the events see only grows, and never claims bytes
+// not yet scanned. Without a stop the events come as often backwards as forwards.
+TEST(FileSearchTest, StopAtTheNextEventsAndProgress) {
+    test::TempFolder folder;
+    const std::int64_t size = 10 * 1024 * 1024;
+    const std::string path = folder.WriteSparse("sparse", size, {});
+    const SearchPattern pattern = SearchPattern::Text("x", Tables1251);
+    const auto periods = size / static_cast<std::int64_t>(SearchEventBytes);
+    for (const ScanSettings& settings :
+         {ScanSettings{.Threads = 1},
+          ScanSettings{.SplitFrom = 2, .Threads = 4, .PieceBytes = 1 << 20}}) {
+        for (const SearchDirection direction :
+             {SearchDirection::Forward, SearchDirection::Backward}) {
+            const bool back = direction == SearchDirection::Backward;
+            SCOPED_TRACE(testing::Message()
+                         << settings.Threads << " threads" << (back ? ", backwards" : ""));
+            for (const int stopAt : {3, 0, -1}) {  // at the third events, before the start, never
+                std::stop_source stop;
+                if (stopAt == 0) stop.request_stop();
+                int calls = 0;
+                std::vector<SearchProgress> seen;
+                FileSearchOptions options;
+                options.Progress = [&](const SearchProgress& progress) {
+                    seen.push_back(progress);
+                };
+                options.ProcessEvents = [&] {
+                    if (++calls == stopAt) stop.request_stop();
+                };
+                options.Stop = stop.get_token();
+                const SearchHit hit = SearchFile(path, [&](const ByteReader& read, std::int64_t) {
+                    return SearchInSourceWith(read, size, pattern, direction, back ? size : 0,
+                                              options, settings);
+                });
+                EXPECT_EQ(hit, (SearchHit{-1, stopAt >= 0})) << stopAt;
+                EXPECT_EQ(calls, stopAt >= 0 ? stopAt : periods) << stopAt;
+                ASSERT_EQ(seen.size(), static_cast<std::size_t>(calls));
+                for (std::size_t k = 0; k < seen.size(); ++k) {
+                    const SearchProgress& p = seen[k];
+                    EXPECT_EQ(p.Total, size);
+                    EXPECT_GE(p.Scanned, static_cast<std::int64_t>((k + 1) * SearchEventBytes));
+                    EXPECT_LE(p.Scanned, size);
+                    EXPECT_LE(back ? size - p.Reached : p.Reached, p.Scanned) << k;
+                    if (k > 0) {
+                        EXPECT_GE(p.Scanned, seen[k - 1].Scanned);
+                        EXPECT_GE(back ? seen[k - 1].Reached : p.Reached,
+                                  back ? p.Reached : seen[k - 1].Reached);
+                    }
+                }
+            }
         }
     }
 }
