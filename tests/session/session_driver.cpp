@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "FontWarmUp.h"
 #include "QtTextPane.h"
 #include "StartupEnvironment.h"
 #include "ViewerProgram.h"
@@ -59,8 +60,12 @@ void CloseModalWindows() {
     poll->start(20);
 }
 
-void RunSession(sorvel::TForm1& form, const char* smallFile) {
+void RunSession(sorvel::ViewerProgram& program, const char* smallFile) {
+    sorvel::TForm1& form = program.Form1();
     Expect(QTest::qWaitForWindowExposed(&form), "the main window is shown");
+    // The chooser and the About box are built after the first paint.
+    Expect(QTest::qWaitFor([&program] { return program.Windows() != nullptr; }),
+           "the chooser and the About box are built");
     auto& bar = form.PageBarModel();
     for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Down, Qt::Key_End,
                               Qt::Key_Home, Qt::Key_PageDown})
@@ -113,14 +118,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     sorvel::PrepareStartupEnvironment();
+    sorvel::FontWarmUp fonts;
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    fonts.Wait();
     sorvel::ViewerProgram program(app, 2, argv);
     sorvel::TForm1& form = program.Form1();
     form.show();
     CloseModalWindows();
-    QTimer::singleShot(0, &form, [&form, argv] {
-        RunSession(form, argv[2]);
+    QTimer::singleShot(0, &form, [&program, &form, argv] {
+        RunSession(program, argv[2]);
         QTest::keyClick(form.Memo1, Qt::Key_Escape);
         if (!form.isVisible()) return;
         Expect(false, "Esc ends the program");
