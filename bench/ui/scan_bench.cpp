@@ -68,7 +68,10 @@ int main(int argc, char** argv) {
     char* arguments[] = {program, path.data(), nullptr};
     form.FormCreate(2, arguments);
     form.show();
-    QTest::qWaitForWindowExposed(&form);
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        std::printf("the window was not shown\n");
+        return 1;
+    }
     form.Edit1->setText("absent");
     for (int run = 0; run < 2; ++run)
         PrintSpeed("search in the window, overlay shown", FileSize, SearchWith(form, 0, {}));
