@@ -31,11 +31,8 @@
 
 namespace {
 
-enum class SearchKind { Text, Bytes };
-
 struct SearchRequest {
-    SearchKind Kind = SearchKind::Text;
-    std::optional<std::string> Pattern;  // nothing: a text that no byte sequence matches
+    std::optional<sorvel::SearchPattern> Pattern;  // nothing: a text that no bytes match
 };
 
 // How the page reaches standard output: as a terminal needs it, or byte for byte.
@@ -62,37 +59,6 @@ std::string TakeNumber(std::string_view value, std::int64_t low, std::int64_t hi
         return std::string(option) + " takes a whole number";
     target = number;
     return {};
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// Bytes written as pairs of hex digits, blanks between the pairs optional ("4D5A 90 00").
-std::optional<std::string> ParseHexBytes(std::string_view text) {
-    std::string bytes;
-    for (std::size_t i = 0; i < text.size();) {
-        if (text[i] == ' ' || text[i] == '\t') {
-            ++i;
-            continue;
-        }
-        if (i + 1 == text.size() || HexDigit(text[i]) < 0 || HexDigit(text[i + 1]) < 0)
-            return std::nullopt;
-        bytes += static_cast<char>(HexDigit(text[i]) * 16 + HexDigit(text[i + 1]));
-        i += 2;
-    }
-    if (bytes.empty()) return std::nullopt;
-    return bytes;
-}
-
-// Each byte matches only itself: the case tables of an exact byte search.
-sorvel::CaseTables ExactBytesTables() {
-    sorvel::CaseTables tables;
-    for (int c = 0; c < 256; ++c) tables.Upper[c] = tables.Lower[c] = static_cast<std::uint8_t>(c);
-    return tables;
 }
 
 std::string SetMode(DumpOptions& options, std::string_view name) {
@@ -138,19 +104,21 @@ constexpr OptionRow OptionTable[] = {
      }},
     {"--mode", "NAME",
      "read FILE in the code page WIN, DOS, UCODE, UTF-8 or KOI8-R;\n"
-     "a file below 64000 bytes is written whole, as the window shows it",
+     "a file below 64000 bytes whole, as the window shows it",
      [](DumpOptions& o, std::string_view value) { return SetMode(o, value); }},
     {"--find", "TEXT",
      "print where the window's search finds TEXT (typed in the\n"
      "locale's encoding) from the row after position P, or -1",
      [](DumpOptions& o, std::string_view value) {
-         return SetSearch(o, {SearchKind::Text, sorvel::ArgumentTo1251(value)});
+         const std::optional<std::string> text = sorvel::ArgumentTo1251(value);
+         if (!text) return SetSearch(o, {});
+         return SetSearch(o, {sorvel::SearchPattern::Text(*text, sorvel::Cp1251CaseTables())});
      }},
-    {"--find-bytes", "HEX", "the same for exact bytes in hex, such as \"4D 5A 90 00\"",
+    {"--find-bytes", "HEX", "the same for exact bytes in hex, ?? for any: \"4D 5A ?? 00\"",
      [](DumpOptions& o, std::string_view value) -> std::string {
-         std::optional<std::string> bytes = ParseHexBytes(value);
-         if (!bytes) return "--find-bytes takes bytes as pairs of hex digits, such as 4D5A9000";
-         return SetSearch(o, {SearchKind::Bytes, std::move(bytes)});
+         const sorvel::HexPatternParse bytes = sorvel::ParseHexPattern(value);
+         if (!bytes.Pattern) return "--find-bytes: " + bytes.Refusal;
+         return SetSearch(o, {sorvel::SearchPattern::Bytes(*bytes.Pattern)});
      }},
     {"--goto", "ADDRESS",
      "print the bar position the go-to command sets for ADDRESS\n"
@@ -183,9 +151,9 @@ std::string Usage() {
     constexpr std::size_t HelpColumn = 20;
     std::string usage =
         "usage: sorvel-dump [OPTION]... FILE\n"
-        "Writes one page of FILE as the viewer's paged view shows it (with --mode, a small\n"
-        "file whole), with --find or --find-bytes the offset where the search finds it, or\n"
-        "with --goto the bar position the go-to command sets.\n\n";
+        "Writes one page of FILE as the viewer's paged view shows it (with --mode, a\n"
+        "small file whole), with --find or --find-bytes the offset where the search finds\n"
+        "it, or with --goto the bar position the go-to command sets.\n\n";
     for (const OptionRow& row : OptionTable) {
         // Appended piece by piece: GCC 12 at -O3 takes "literal" + string for an overlap.
         std::string head = "  ";
@@ -266,10 +234,9 @@ std::int64_t RunSearch(const sorvel::PageBar& bar, const DumpOptions& options) {
     const SearchRequest& search = *options.Search;
     if (!search.Pattern) return -1;
     const std::int64_t start = sorvel::SearchStartOffset(bar.Position());
-    const sorvel::CaseTables tables =
-        search.Kind == SearchKind::Bytes ? ExactBytesTables() : sorvel::Cp1251CaseTables();
-    return sorvel::FindInFile(options.File, *search.Pattern, start, tables,
-                              sorvel::FastSearchOptions());
+    return sorvel::SearchInFile(options.File, *search.Pattern, sorvel::SearchDirection::Forward,
+                                start, sorvel::FastSearchOptions())
+        .Offset;
 }
 
 bool WriteAll(std::FILE* stream, std::string_view text) {

@@ -38,9 +38,13 @@ check 0 16 "" --find-bytes "CF F0" "$f"
 check 0 28 "" --find-bytes 1b5D30 "$f"
 check 0 42 "" --find-bytes "  9B 0d  0A" "$f"
 check 0 -1 "" --find-bytes 0A0D "$f"
-check 2 "" "*--find-bytes takes*$usage" --find-bytes "1B 5" "$f"
-check 2 "" "*--find-bytes takes*$usage" --find-bytes "1G" "$f"
-check 2 "" "*--find-bytes takes*$usage" --find-bytes "" "$f"
+check 0 28 "" --find-bytes "1B ?? 30" "$f"        # ?? for any byte
+check 0 42 "" --find-bytes "9B??0A" "$f"
+check 0 -1 "" --find-bytes "9B ?? ?? 0A" "$f"
+check 2 "" "*--find-bytes: *$usage" --find-bytes "1B 5" "$f"
+check 2 "" "*--find-bytes: *$usage" --find-bytes "1G" "$f"
+check 2 "" "*--find-bytes: *$usage" --find-bytes "" "$f"
+check 2 "" "*--find-bytes: *$usage" --find-bytes "?? ??" "$f"
 check 2 "" "*one search at a time*" --find x --find-bytes 41 "$f"
 check 0 "$usage" "" --help
 check 0 "$usage" "" --text --help --bogus
