@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <vector>
@@ -68,6 +69,20 @@ std::string DBusSocketAddress(const std::string& socketPath) {
     return address;
 }
 
+std::string WithoutLaunchingEntries(const std::string& address) {
+    std::string kept;
+    std::size_t start = 0;
+    while (start <= address.size()) {
+        const std::size_t end = std::min(address.find(';', start), address.size());
+        const std::string entry = address.substr(start, end - start);
+        const bool launches =
+            entry.rfind("autolaunch:", 0) == 0 || entry.rfind("unixexec:", 0) == 0;
+        if (!entry.empty() && !launches) kept += (kept.empty() ? "" : ";") + entry;
+        start = end + 1;
+    }
+    return kept;
+}
+
 void PrepareStartupEnvironment() {
     std::string runtime = Variable("XDG_RUNTIME_DIR");
     if (!IsPrivateFolder(runtime)) {
@@ -77,14 +92,15 @@ void PrepareStartupEnvironment() {
             runtime = folder;
         }
     }
-    if (Variable("DBUS_SESSION_BUS_ADDRESS").empty()) {
+    const std::string given = Variable("DBUS_SESSION_BUS_ADDRESS");
+    std::string address = WithoutLaunchingEntries(given);
+    if (address.empty()) {
         // "disabled:" names no transport the library knows: asking for the bus fails at
         // once, and nothing is launched.
         const std::string socket = runtime + "/bus";
-        const std::string address =
-            !runtime.empty() && IsOwnSocket(socket) ? DBusSocketAddress(socket) : "disabled:";
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+        address = !runtime.empty() && IsOwnSocket(socket) ? DBusSocketAddress(socket) : "disabled:";
     }
+    if (address != given) ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
 }
 
 }  // namespace sorvel

@@ -13,7 +13,8 @@
 
 namespace sorvel {
 
-// Call once, before the QApplication exists. Usable settings of the user are kept.
+// Call once, before the QApplication exists. Usable settings of the user are kept; an
+// address of the user's that would start a program loses those entries.
 void PrepareStartupEnvironment();
 
 // A folder Qt takes as its runtime folder untouched: a real folder (not a link), owned by
@@ -22,5 +23,9 @@ bool IsPrivateFolder(const std::string& path);
 
 // The session bus address of a socket path, its bytes escaped as D-Bus addresses want.
 std::string DBusSocketAddress(const std::string& socketPath);
+
+// A bus address without its entries that would start a program to reach the bus
+// (autolaunch:, unixexec:); empty when no entry is left.
+std::string WithoutLaunchingEntries(const std::string& address);
 
 }  // namespace sorvel

@@ -119,18 +119,19 @@ class Session:
             small.write("Текст файла: needle.\r\n".encode("cp1251") * 20)
         self.display = display
 
-    def environment(self, runtime):
+    def environment(self, runtime, extra=None):
         environment = {"DISPLAY": self.display, "HOME": self.home, "TMPDIR": self.temp,
                        "PATH": self.bin + ":/usr/bin:/bin", "LANG": "C.UTF-8",
                        # A leak check cannot stop the threads of a traced process.
                        "ASAN_OPTIONS": "detect_leaks=0"}
         if runtime:
             environment["XDG_RUNTIME_DIR"] = self.runtime
+        environment.update(extra or {})
         return environment
 
-    def traced(self, command, trace, runtime):
+    def traced(self, command, trace, runtime, extra=None):
         return ["strace", "-f", "-qq", "-s", "256", "-o", trace, "-e", "trace=" + TRACED,
-                "-e", "signal=none"] + command, self.environment(runtime)
+                "-e", "signal=none"] + command, self.environment(runtime, extra)
 
 
 def run_driver(session, driver, trace, runtime):
@@ -144,9 +145,15 @@ def run_driver(session, driver, trace, runtime):
     return problems
 
 
-def run_program(session, sorvel, trace):
+# A desktop's settings that lead Qt to its platform themes and accessibility, and bus
+# addresses that would start a program to reach the bus.
+HOSTILE = {"XDG_CURRENT_DESKTOP": "GNOME", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+           "DBUS_SESSION_BUS_ADDRESS": "autolaunch:;unixexec:path=%s"}
+
+
+def run_program(session, sorvel, trace, extra=None):
     """The real program on the large file, ended by Esc in its window."""
-    command, environment = session.traced([sorvel, session.large], trace, False)
+    command, environment = session.traced([sorvel, session.large], trace, False, extra)
     program = subprocess.Popen(command, env=environment, cwd=session.files,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     xdotool = {"DISPLAY": session.display, "PATH": "/usr/bin:/bin"}
@@ -199,13 +206,17 @@ def main():
     try:
         with tempfile.TemporaryDirectory(prefix="sorvel-session-") as root:
             session = Session(root, display)
+            hostile = dict(HOSTILE)
+            hostile["DBUS_SESSION_BUS_ADDRESS"] %= os.path.join(session.bin, "dbus-launch")
             before = tree(root)
             runs = [("session, no runtime folder", lambda trace:
                      run_driver(session, driver, trace, False)),
                     ("session, runtime folder set", lambda trace:
                      run_driver(session, driver, trace, True)),
                     ("program started and ended by Esc", lambda trace:
-                     run_program(session, sorvel, trace))]
+                     run_program(session, sorvel, trace)),
+                    ("program, desktop settings and launching bus addresses", lambda trace:
+                     run_program(session, sorvel, trace, hostile))]
             for name, run in runs:
                 trace = os.path.join(tempfile.gettempdir(), "sorvel-trace-%d" % os.getpid())
                 try:

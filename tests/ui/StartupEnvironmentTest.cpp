@@ -91,6 +91,24 @@ TEST(StartupEnvironmentTest, BusAddressEscapesWhatAddressesReserve) {
               "unix:path=/tmp/a%20b%2cc%3bd%3d%c3%a9%25/bus");
 }
 
+// libdbus starts dbus-launch for an autolaunch: entry and the named program for a unixexec:
+// one; the entries that reach a bus without a program stay, in their order.
+TEST(StartupEnvironmentTest, BusAddressesLoseTheEntriesThatStartAProgram) {
+    const struct {
+        const char* given;
+        const char* kept;
+    } cases[] = {
+        {"unix:path=/run/user/1000/bus", "unix:path=/run/user/1000/bus"},
+        {"unix:path=/a;tcp:host=localhost,port=1", "unix:path=/a;tcp:host=localhost,port=1"},
+        {"autolaunch:", ""},
+        {"unixexec:path=/usr/bin/ssh,argv1=host", ""},
+        {"unix:path=/a;autolaunch:;unix:abstract=b", "unix:path=/a;unix:abstract=b"},
+        {"autolaunch:scope=*user;unix:path=/a;", "unix:path=/a"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WithoutLaunchingEntries(c.given), c.kept) << c.given;
+}
+
 TEST(StartupEnvironmentTest, UsableSettingsOfTheUserAreKept) {
     const TempFolder tmp;
     const std::string runtime = Folder(tmp, "runtime", 0700);
@@ -101,7 +119,7 @@ TEST(StartupEnvironmentTest, UsableSettingsOfTheUserAreKept) {
     EXPECT_EQ(Variable("DBUS_SESSION_BUS_ADDRESS"), "unix:path=/elsewhere");
 }
 
-TEST(StartupEnvironmentTest, WithoutABusAddressTheUsersOwnBusOrNone) {
+TEST(StartupEnvironmentTest, WithoutAnAddressThatReachesABusTheUsersOwnBusOrNone) {
     const TempFolder tmp;
     const std::string runtime = Folder(tmp, "runtime", 0700);
     const ScopedVariable folder("XDG_RUNTIME_DIR", runtime);
@@ -111,6 +129,10 @@ TEST(StartupEnvironmentTest, WithoutABusAddressTheUsersOwnBusOrNone) {
 
     BindSocket(runtime + "/bus");
     ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    PrepareStartupEnvironment();
+    EXPECT_EQ(Variable("DBUS_SESSION_BUS_ADDRESS"), "unix:path=" + runtime + "/bus");
+
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "autolaunch:", 1);
     PrepareStartupEnvironment();
     EXPECT_EQ(Variable("DBUS_SESSION_BUS_ADDRESS"), "unix:path=" + runtime + "/bus");
 }
