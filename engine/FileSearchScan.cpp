@@ -10,7 +10,7 @@ namespace {
 
 // Starts of a backward search are tried in steps of this many from the end, so that the
 // forward kernels find the last occurrence with little scanned twice.
-constexpr std::size_t BackwardStep = std::size_t{16} * 1024;
+constexpr std::size_t BackwardStep = std::size_t{64} * 1024;
 
 // The last i with i + n <= length at which the pattern matches `data`, or -1.
 std::ptrdiff_t FindLastInRegion(const ScanJob& job, const std::uint8_t* data, std::size_t length) {
