@@ -1,5 +1,6 @@
 // The Qt pane: the shared pane contract, plus what only a widget can get wrong: what it
 // shows for each byte, and that it keeps to itself neither keys nor the wheel's scrolling.
+#include <QAction>
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QMenu>
@@ -148,6 +149,31 @@ TEST(QtTextPane, ScrollsByKeysButNotByTheWheelOnItsOwnWhichStillPansSideways) {
     EXPECT_EQ(pane->SelStart(), 0);
 }
 
+// With the focus in the pane, its own keys are its own even where the window has a
+// shortcut on them; the window's other shortcuts still work.
+TEST(QtTextPane, ItsKeysWinOverTheWindowsShortcuts) {
+    QWidget window;
+    auto* pane = new QtTextPane(&window);
+    pane->SetText("some text");
+    int windowSelects = 0, windowOthers = 0;
+    for (const QKeySequence& keys :
+         {QKeySequence(QKeySequence::SelectAll), QKeySequence(Qt::CTRL | Qt::Key_G)}) {
+        auto* action = new QAction(&window);
+        action->setShortcut(keys);
+        int& count = keys == QKeySequence(QKeySequence::SelectAll) ? windowSelects : windowOthers;
+        QObject::connect(action, &QAction::triggered, [&count] { ++count; });
+        window.addAction(action);
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    pane->setFocus();
+    QTest::keyClick(window.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window.windowHandle(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(pane->SelLength(), 9);
+    EXPECT_EQ(windowSelects, 0);
+    EXPECT_EQ(windowOthers, 1);
+}
+
 TEST(QtTextPane, ContextMenuHasTheWindowsEntriesAfterThePanesOwn) {
     const auto pane = ShownPane();
     pane->SetText("some text");
@@ -221,7 +247,7 @@ QPoint CellPoint(const QtTextPane& pane, int row, int column) {
                   margin + static_cast<int>((row + 0.5) * rowHeight));
 }
 
-TEST(QtTextPane, TheMouseSelectsByClickShiftClickDragAndDoubleClick) {
+TEST(QtTextPane, TheMouseSelectsByClickShiftClickDragAndDoubleAndTripleClick) {
     const auto pane = ShownPane();
     pane->SetWordWrap(false);
     pane->SetText(KeyText);
@@ -258,6 +284,21 @@ TEST(QtTextPane, TheMouseSelectsByClickShiftClickDragAndDoubleClick) {
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, CellPoint(*pane, 1, 2));
     EXPECT_EQ(pane->SelStart(), 0);
     EXPECT_EQ(pane->SelLength(), 201);  // every row of a wrapped line
+
+    // Held below the view, a drag goes on selecting as the view scrolls down.
+    std::string many;
+    for (int i = 0; i < 100; ++i) many += "row\r\n";
+    pane->SetText(many);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, CellPoint(*pane, 0, 1));
+    const QPoint below(10, view->height() + 20);
+    QMouseEvent drag(QEvent::MouseMove, below, view->mapToGlobal(below), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &drag);
+    for (int wait = 0; wait < 100 && pane->TopLine() < 3; ++wait) QTest::qWait(20);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, below);
+    EXPECT_GE(pane->TopLine(), 3);
+    EXPECT_EQ(pane->SelStart(), 1);
+    EXPECT_GT(pane->Caret().Line, pane->TopLine());
 }
 
 // Copying gives the glyphs as shown, as UTF-8 text, with "\n" for every break on screen.
