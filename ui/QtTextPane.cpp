@@ -154,15 +154,16 @@ void QtTextPane::AppendLine(std::string_view line) {
 void QtTextPane::TextChanged() {
     anchor_ = caret_ = 0;
     goalX_ = -1;
-    Relayout();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
+    Relayout(false);
     RestartBlink();
 }
 
-// Breaks the rows for the current width and wrap, keeping the first character on view.
-void QtTextPane::Relayout() {
-    const std::int64_t topIndex = layout_.Row(verticalScrollBar()->value()).Start;
+// Breaks the rows for the current width and wrap, keeping the first character on view (a new
+// text starts at the top, and is broken once).
+void QtTextPane::Relayout(bool keepTop) {
+    const std::int64_t topIndex = keepTop ? layout_.Row(verticalScrollBar()->value()).Start : 0;
     const int columns =
         static_cast<int>(std::floor((viewport()->width() - 2 * Margin) / charWidth_));
     layout_.SetColumns(wordWrap_ ? std::max(columns, 1) : 0);

@@ -90,7 +90,7 @@ protected:
 
 private:
     void TextChanged();
-    void Relayout();
+    void Relayout(bool keepTop = true);
     void UpdateScrollBars();
     int FullRows() const;
     double RowX() const;  // x of a row's first character on the viewport
