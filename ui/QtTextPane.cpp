@@ -525,12 +525,10 @@ void QtTextPane::paintEvent(QPaintEvent*) {
         const std::int64_t next = r + 1 < rows ? layout_.Row(r + 1).Start : row.End;
         const bool breakSelected = next > row.End && selStart <= row.End && row.End < selEnd;
         const std::int64_t fillTo = breakSelected ? row.End + 1 : selTo;
-        if (std::max(selFrom, std::min(selStart, row.End)) < fillTo) {
-            const std::int64_t fillFrom = std::max(selFrom, selStart);
-            painter.fillRect(
-                QRectF(x0 + static_cast<double>(fillFrom - row.Start) * charWidth_, y,
-                       static_cast<double>(fillTo - fillFrom) * charWidth_, rowHeight_),
-                colours.brush(QPalette::Highlight));
+        if (selFrom < fillTo) {
+            painter.fillRect(QRectF(x0 + static_cast<double>(selFrom - row.Start) * charWidth_, y,
+                                    static_cast<double>(fillTo - selFrom) * charWidth_, rowHeight_),
+                             colours.brush(QPalette::Highlight));
             painter.setPen(colours.color(QPalette::HighlightedText));
             if (selFrom < selTo) draw(row.Start, selFrom, selTo, y);
         }
