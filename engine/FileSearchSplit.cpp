@@ -32,6 +32,7 @@ namespace {
 constexpr int MaxThreads = 8;
 // A longer pattern is scanned in one thread: each thread's slots hold it twice.
 constexpr std::size_t MaxSplitPattern = std::size_t{1} << 20;
+constexpr std::int64_t MaxPieces = 65536;
 
 // The job's bytes in pieces whose bounds are multiples of the piece size, numbered in
 // file order; each piece owns the bytes up to the next one's start, and reads n - 1 more.
@@ -67,11 +68,13 @@ private:
 std::int64_t PieceBytesFor(const ScanSettings& settings, std::int64_t total, int threads) {
     if (settings.PieceBytes > 0) return settings.PieceBytes;
     // Pieces enough to keep every thread busy to the end, large enough to cost nothing,
-    // and whole reads, so that reads stay aligned.
+    // and whole reads, so that reads stay aligned. However large the file (a sparse one
+    // may claim exabytes), there are at most MaxPieces, so their books stay small.
     const auto readBytes = static_cast<std::int64_t>(std::max<std::size_t>(settings.ReadBytes, 1));
-    const std::int64_t wanted = std::clamp(total / (std::int64_t{16} * threads),
-                                           std::int64_t{1} << 20, std::int64_t{16} << 20);
-    return std::max(readBytes, wanted / readBytes * readBytes);
+    const std::int64_t wanted = std::max(std::clamp(total / (std::int64_t{16} * threads),
+                                                    std::int64_t{1} << 20, std::int64_t{16} << 20),
+                                         total / MaxPieces + 1);
+    return std::max(readBytes, (wanted + readBytes - 1) / readBytes * readBytes);
 }
 
 class SplitScan {

@@ -200,6 +200,32 @@ TEST(FileSearchTest, StopAtTheNextEventsAndProgress) {
     }
 }
 
+// A source that claims exabytes (as a sparse file may) is split into a bounded number of
+// pieces: the scan starts at once and stops when told.
+TEST(FileSearchTest, AHugeSourceStartsAndStops) {
+    const ByteReader zeros = [](std::int64_t, void* buffer, std::size_t count) {
+        std::memset(buffer, 0, count);
+        return count;
+    };
+    std::stop_source stop;
+    int calls = 0;
+    FileSearchOptions options = FastSearchOptions([&] {
+        ++calls;
+        stop.request_stop();
+    });
+    const SearchPattern pattern = SearchPattern::Text("x", Tables1251);
+    for (const SearchDirection direction : {SearchDirection::Forward, SearchDirection::Backward}) {
+        calls = 0;
+        stop = std::stop_source();
+        options.Stop = stop.get_token();
+        EXPECT_EQ(SearchInSource(zeros, std::int64_t{1} << 62, pattern, direction,
+                                 direction == SearchDirection::Forward ? 0 : std::int64_t{1} << 62,
+                                 options),
+                  (SearchHit{-1, true}));
+        EXPECT_EQ(calls, 1);
+    }
+}
+
 // Events may open another file, retype the search text or extend the file: the scan
 // goes on with what it had at its start.
 TEST(FileSearchTest, EventsCannotDisturbTheScan) {
