@@ -33,6 +33,7 @@ namespace {
 
 struct SearchRequest {
     std::optional<sorvel::SearchPattern> Pattern;  // nothing: a text that no bytes match
+    bool Backward = false;                         // as Shift+F3: before the bar's own row
 };
 
 // How the page reaches standard output: as a terminal needs it, or byte for byte.
@@ -76,6 +77,14 @@ std::string SetSearch(DumpOptions& options, SearchRequest search) {
     return {};
 }
 
+// A text search typed in the locale's encoding, as the window's search field takes it.
+std::string SetTextSearch(DumpOptions& options, std::string_view value, bool backward) {
+    const std::optional<std::string> text = sorvel::ArgumentTo1251(value);
+    if (!text) return SetSearch(options, {std::nullopt, backward});
+    return SetSearch(options,
+                     {sorvel::SearchPattern::Text(*text, sorvel::Cp1251CaseTables()), backward});
+}
+
 // One row per option: its name, the value it takes (empty for a flag), its help lines,
 // and what it does with the value (the refusal's text, or empty when the value is taken).
 struct OptionRow {
@@ -109,17 +118,17 @@ constexpr OptionRow OptionTable[] = {
     {"--find", "TEXT",
      "print where the window's search finds TEXT (typed in the\n"
      "locale's encoding) from the row after position P, or -1",
-     [](DumpOptions& o, std::string_view value) {
-         const std::optional<std::string> text = sorvel::ArgumentTo1251(value);
-         if (!text) return SetSearch(o, {});
-         return SetSearch(o, {sorvel::SearchPattern::Text(*text, sorvel::Cp1251CaseTables())});
-     }},
+     [](DumpOptions& o, std::string_view value) { return SetTextSearch(o, value, false); }},
     {"--find-bytes", "HEX", "the same for exact bytes in hex, ?? for any: \"4D 5A ?? 00\"",
      [](DumpOptions& o, std::string_view value) -> std::string {
          const sorvel::HexPatternParse bytes = sorvel::ParseHexPattern(value);
          if (!bytes.Pattern) return "--find-bytes: " + bytes.Refusal;
          return SetSearch(o, {sorvel::SearchPattern::Bytes(*bytes.Pattern)});
      }},
+    {"--find-back", "TEXT",
+     "print where Shift+F3 finds TEXT backwards: the last occurrence\n"
+     "that begins before the row at position P, or -1",
+     [](DumpOptions& o, std::string_view value) { return SetTextSearch(o, value, true); }},
     {"--goto", "ADDRESS",
      "print the bar position the go-to command sets for ADDRESS\n"
      "(hex, 0x hex, #decimal or N%), or its refusal, exit 1",
@@ -152,8 +161,8 @@ std::string Usage() {
     std::string usage =
         "usage: sorvel-dump [OPTION]... FILE\n"
         "Writes one page of FILE as the viewer's paged view shows it (with --mode, a\n"
-        "small file whole), with --find or --find-bytes the offset where the search finds\n"
-        "it, or with --goto the bar position the go-to command sets.\n\n";
+        "small file whole), with --find, --find-back or --find-bytes the offset where the\n"
+        "search finds it, or with --goto the bar position the go-to command sets.\n\n";
     for (const OptionRow& row : OptionTable) {
         // Appended piece by piece: GCC 12 at -O3 takes "literal" + string for an overlap.
         std::string head = "  ";
@@ -210,7 +219,7 @@ std::optional<DumpOptions> ParseDumpArgs(int argc, char** argv, std::string& err
     if (error.empty() && (!haveFile || options.File.empty())) error = "no FILE given";
     // The search reads the file's bytes; no code page changes what it finds.
     if (error.empty() && options.Mode && options.Search)
-        error = "--mode does not go with --find or --find-bytes";
+        error = "--mode does not go with --find, --find-back or --find-bytes";
     if (error.empty() && options.GoTo && (options.Mode || options.Search))
         error = "--goto goes with neither --mode nor a search";
     if (!error.empty()) return std::nullopt;
@@ -233,9 +242,13 @@ void ShowRequestedPage(sorvel::Viewer& viewer, const DumpOptions& options) {
 std::int64_t RunSearch(const sorvel::PageBar& bar, const DumpOptions& options) {
     const SearchRequest& search = *options.Search;
     if (!search.Pattern) return -1;
-    const std::int64_t start = sorvel::SearchStartOffset(bar.Position());
-    return sorvel::SearchInFile(options.File, *search.Pattern, sorvel::SearchDirection::Forward,
-                                start, sorvel::FastSearchOptions())
+    const std::int64_t position = bar.Position();
+    const auto direction =
+        search.Backward ? sorvel::SearchDirection::Backward : sorvel::SearchDirection::Forward;
+    const std::int64_t from =
+        search.Backward ? sorvel::SearchBackOffset(position) : sorvel::SearchStartOffset(position);
+    return sorvel::SearchInFile(options.File, *search.Pattern, direction, from,
+                                sorvel::FastSearchOptions())
         .Offset;
 }
 

@@ -101,4 +101,6 @@ std::int64_t SearchStartOffset(std::int64_t position) {
     return position * PageRowBytes + PageRowBytes;
 }
 
+std::int64_t SearchBackOffset(std::int64_t position) { return position * PageRowBytes; }
+
 }  // namespace sorvel

@@ -47,5 +47,8 @@ PageWindow CalcPageWindow(std::int64_t position, std::int64_t barMax, std::int64
 
 // Where the in-file search starts for a bar position: the row after the bar's.
 std::int64_t SearchStartOffset(std::int64_t position);
+// Where the backward search ends for a bar position: its occurrences begin before the
+// first byte of the bar's own row.
+std::int64_t SearchBackOffset(std::int64_t position);
 
 }  // namespace sorvel

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include "CodePageModes.h"
@@ -92,6 +93,9 @@ public:
     // Shift+F3: the last search backwards: before the bar's row in hex pages, before the
     // selection's start in the shown text.
     void SearchPrevious();
+    // Ctrl+B (paged views): asks for bytes in hex (?? for any byte) and finds them exactly,
+    // from the row after the bar's, as the search command finds a text.
+    void SearchBytes();
     // Ends the running in-file scans at their next event interval: nothing moves, nothing
     // is selected, nothing is said.
     void StopScan();
@@ -115,18 +119,25 @@ private:
     // The search command's three ways by the view, forward or backward.
     void SearchThreeWays(bool backward);
     void SearchShownText(const std::optional<std::string>& pattern, bool backward);
-    void SearchFileBytes(const std::optional<std::string>& pattern);
 
     // The bytes of the file, the caption with its size.
     void MeasureFile();
-    // Runs an in-file scan with progress shown and the stop honoured; nothing when stopped.
-    std::optional<std::int64_t> Scan(std::int64_t start, std::int64_t total,
-                                     const std::function<std::int64_t(FileSearchOptions)>& scan);
+    // Runs an in-file scan with its progress shown and the stop honoured; nothing when it
+    // was stopped, else the offset found or -1.
+    std::optional<std::int64_t> Scan(
+        const std::function<SearchHit(const FileSearchOptions&)>& scan);
+    // Paged views: the file scanned from the row after the bar's, or back from the bar's
+    // own row; a hit shows its row, none is said, a stop changes nothing. No pattern (a text
+    // that 1251 lacks): found nowhere, without a scan.
+    void SearchFile(const std::optional<SearchPattern>& pattern, bool backward);
+    // The byte search's scan from the bar's row, forward or backward.
+    void SearchLastBytes(bool backward);
 
     enum class SearchKind { Text, Bytes };
     SearchKind lastSearch_ = SearchKind::Text;
-    int scans_ = 0;           // in-file scans running (one inside another's events)
-    bool stopScans_ = false;  // until the outermost of them has ended
+    BytePattern lastBytes_;       // the last byte search's pattern
+    int scans_ = 0;               // in-file scans running (one inside another's events)
+    std::stop_source stopScans_;  // renewed once the outermost scan has ended
     bool following_ = false;
     std::string followed_;  // the file being followed
 

@@ -1,5 +1,4 @@
 // The search command: in the shown text, refused in text pages, in the file's bytes.
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,17 +24,17 @@ void Viewer::SearchShownText(const std::optional<std::string>& pattern, bool bac
     if (!found) Messages.MessageBox(NothingFound, MessageIcon::Information);
 }
 
-// Hex pages: from the row after the bar's, in the file's bytes; the found row becomes the
-// page's second row and its address is selected.
-void Viewer::SearchFileBytes(const std::optional<std::string>& pattern) {
-    const std::int64_t start = SearchStartOffset(ScrollBar1.Position());
+void Viewer::SearchFile(const std::optional<SearchPattern>& pattern, bool backward) {
+    // From the row after the bar's, or back from the bar's own row.
+    const std::int64_t position = ScrollBar1.Position();
+    const std::int64_t from = backward ? SearchBackOffset(position) : SearchStartOffset(position);
+    const SearchDirection direction =
+        backward ? SearchDirection::Backward : SearchDirection::Forward;
     const std::string path = state_.CurrentFile;
-    const std::optional<std::int64_t> found =
-        pattern ? Scan(start, std::max<std::int64_t>(state_.ViewFileSize - start, 0),
-                       [&](const FileSearchOptions& options) {
-                           return FindInFile(path, *pattern, start, Cp1251CaseTables(), options);
-                       })
-                : std::optional<std::int64_t>(-1);
+    const std::optional<std::int64_t> found = pattern ? Scan([&](const FileSearchOptions& options) {
+        return SearchInFile(path, *pattern, direction, from, options);
+    })
+                                                      : std::optional<std::int64_t>(-1);
     if (!found) return;  // stopped: nothing moves, nothing is said
     // The scan let every command run: what follows applies to the bar and pane as they are now.
     ScrollBar1.SetEnabled(true);
@@ -44,6 +43,7 @@ void Viewer::SearchFileBytes(const std::optional<std::string>& pattern) {
             Messages.MessageBox(NothingFound, MessageIcon::Information);
         return;
     }
+    // The found row becomes the page's second row and its address is selected.
     ShowFoundRow(*found);
 }
 
@@ -55,8 +55,10 @@ void Viewer::SearchThreeWays(bool backward) {
         SearchShownText(pattern, backward);
     } else if (state_.TextView) {
         Messages.ShowMessage(PagedTextRefusal);
-    } else if (!backward) {
-        SearchFileBytes(pattern);
+    } else {
+        std::optional<SearchPattern> search;
+        if (pattern) search = SearchPattern::Text(*pattern, Cp1251CaseTables());
+        SearchFile(search, backward);
     }
 }
 
@@ -71,10 +73,40 @@ void Viewer::Button3Click() {
 
 void Viewer::Edit1Enter() { RunSearch(); }
 
-void Viewer::SearchNext() { Button3Click(); }
+void Viewer::SearchNext() {
+    if (lastSearch_ == SearchKind::Bytes) {
+        SearchLastBytes(false);
+    } else {
+        Button3Click();
+    }
+}
 
 void Viewer::SearchPrevious() {
-    if (!state_.CurrentFile.empty()) SearchThreeWays(true);
+    if (lastSearch_ == SearchKind::Bytes) {
+        SearchLastBytes(true);
+    } else if (!state_.CurrentFile.empty()) {
+        SearchThreeWays(true);
+    }
+}
+
+void Viewer::SearchBytes() {
+    if (state_.CurrentFile.empty() || state_.WholeFileView) return;
+    TextRequest request;
+    request.Caption = "Поиск байтов";
+    request.Prompt = "Байты в шестнадцатеричном виде, ?? — любой байт: 4D 5A ?? 00";
+    request.Check = [](std::string_view text) { return ParseHexPattern(text).Refusal; };
+    const std::optional<std::string> text = Messages.AskText(request);
+    if (!text) return;
+    HexPatternParse parsed = ParseHexPattern(*text);
+    if (!parsed.Pattern) return;
+    lastBytes_ = std::move(*parsed.Pattern);
+    lastSearch_ = SearchKind::Bytes;
+    SearchLastBytes(false);
+}
+
+void Viewer::SearchLastBytes(bool backward) {
+    if (state_.CurrentFile.empty() || state_.WholeFileView) return;
+    SearchFile(SearchPattern::Bytes(lastBytes_), backward);
 }
 
 }  // namespace sorvel

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>
+#include <utility>
 
 #include "QtTextPane.h"
 #include "Unit1.h"
@@ -17,8 +18,11 @@ struct KeyCommand {
     QKeyCombination Key;
     ViewerCommand Command;
 };
+constexpr QKeyCombination GoToKey = Qt::CTRL | Qt::Key_G;
+constexpr QKeyCombination BytesKey = Qt::CTRL | Qt::Key_B;
 const KeyCommand KeyCommands[] = {
-    {Qt::CTRL | Qt::Key_G, &Viewer::GoToAddress},
+    {GoToKey, &Viewer::GoToAddress},
+    {BytesKey, &Viewer::SearchBytes},
     {QKeyCombination(Qt::Key_F3), &Viewer::SearchNext},
     {Qt::SHIFT | Qt::Key_F3, &Viewer::SearchPrevious},
     {QKeyCombination(Qt::Key_F5), &Viewer::Reload},
@@ -51,9 +55,8 @@ MainCommands::MainCommands(TForm1& form) : QObject(&form), form_(form) {
 void MainCommands::AddKeys() {
     for (const KeyCommand& key : KeyCommands) {
         auto* shortcut = new QShortcut(QKeySequence(key.Key), &form_);
-        connect(shortcut, &QShortcut::activated, this, [this, command = key.Command] {
-            form_.RunCommand([this, command] { (form_.Engine().*command)(); });
-        });
+        connect(shortcut, &QShortcut::activated, this,
+                [this, command = key.Command] { Run(command); });
     }
     auto* follow = new QShortcut(QKeySequence(FollowKey), &form_);
     connect(follow, &QShortcut::activated, this, &MainCommands::ToggleFollow);
@@ -64,15 +67,25 @@ void MainCommands::AddMenuEntries(QMenu& menu) {
     const bool fileOnView = !engine.State().CurrentFile.empty();
     const bool paged = fileOnView && !engine.State().WholeFileView;
     menu.addSeparator();
-    QAction* goTo = menu.addAction(EntryText("Перейти к адресу…", KeyCommands[0].Key));
-    goTo->setEnabled(paged);
-    connect(goTo, &QAction::triggered, this,
-            [this] { form_.RunCommand([this] { form_.Engine().GoToAddress(); }); });
+    // The paged views' commands: their rows and addresses are the file's.
+    const std::pair<const char*, KeyCommand> pagedEntries[] = {
+        {"Перейти к адресу…", {GoToKey, &Viewer::GoToAddress}},
+        {"Искать байты…", {BytesKey, &Viewer::SearchBytes}},
+    };
+    for (const auto& [text, key] : pagedEntries) {
+        QAction* entry = menu.addAction(EntryText(text, key.Key));
+        entry->setEnabled(paged);
+        connect(entry, &QAction::triggered, this, [this, command = key.Command] { Run(command); });
+    }
     QAction* follow = menu.addAction(EntryText("Следить за файлом", FollowKey));
     follow->setCheckable(true);
     follow->setChecked(engine.Following());
     follow->setEnabled(fileOnView);
     connect(follow, &QAction::triggered, this, &MainCommands::ToggleFollow);
+}
+
+void MainCommands::Run(void (Viewer::*command)()) {
+    form_.RunCommand([this, command] { (form_.Engine().*command)(); });
 }
 
 void MainCommands::ToggleFollow() {

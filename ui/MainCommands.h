@@ -1,7 +1,7 @@
 #pragma once
 // The main window's commands beyond its buttons: go to address, the search stepped both
-// ways, reload and follow. Here they get their keys, their entries in the pane's context
-// menu and the follow timer, and Esc stops a running scan in every control but the pane.
+// ways, the byte search, reload and follow. Here they get their keys, their entries in the pane's
+// context menu and the follow timer, and Esc stops a running scan in every control but the pane.
 // Each runs through the window's one command runner; the engine decides what it does.
 
 #include <QObject>
@@ -12,6 +12,7 @@ class QMenu;
 namespace sorvel {
 
 class TForm1;
+class Viewer;
 
 class MainCommands : public QObject {
     Q_OBJECT
@@ -33,6 +34,8 @@ protected:
 
 private:
     void AddKeys();
+    // An engine command through the window's command runner.
+    void Run(void (Viewer::*command)());
     void FollowTick();
 
     TForm1& form_;

@@ -1,6 +1,7 @@
 #!/bin/sh
-# sorvel-dump's go-to: the bar position the window's go-to command sets for an address, or
-# its refusal on standard error with exit 1.
+# sorvel-dump's go-to (the bar position the window's go-to command sets for an address, or
+# its refusal on standard error with exit 1) and backward search (where Shift+F3 finds a
+# text from a bar position).
 # shellcheck source=tests/dump/common.sh
 . "$(dirname "$0")/common.sh"
 
@@ -17,4 +18,15 @@ check 1 "" "Адрес не может быть отрицательным" --go
 check 1 "" "Введите адрес*" --goto "" "$f"
 check 1 "" "Не шестнадцатеричное число*" --goto 12G "$f"
 check 2 "" "*--goto goes with*" --goto 0 --find x "$f"
+
+# "needle" at 0x4FFD (its row 0x4FF), at 0x5008 (in row 0x500) and at 0.
+printf 'Needle' | dd of="$f" bs=1 seek=0 conv=notrunc 2>/dev/null
+printf 'NEEDLE' | dd of="$f" bs=1 seek=$((0x4FFD)) conv=notrunc 2>/dev/null
+printf 'needle' | dd of="$f" bs=1 seek=$((0x5008)) conv=notrunc 2>/dev/null
+check 0 $((0x4FFD)) "" --find-back needle --position $((0x500)) "$f"  # begins before the row
+check 0 $((0x5008)) "" --find-back needle --position $((0x501)) "$f"
+check 0 0 "" --find-back NeEdLe --position $((0x4FF)) "$f"
+check 0 -1 "" --find-back needle --position 0 "$f"                  # nothing before row 0
+check 0 -1 "" --find-back absent --position 7979 "$f"
+check 2 "" "*one search at a time*" --find-back x --find x "$f"
 echo ok

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TempFolder.h"
 #include "ViewerTestRig.h"
@@ -111,6 +113,93 @@ TEST_F(ViewerCommands, PreviousInTextPagesIsRefusedAsTheSearchIs) {
     EXPECT_EQ(Rig.Dialogs.Messages[0].Text, "Файл большой! Включи - HEX ");
 }
 
+struct Step {
+    std::int64_t Position;  // the bar after the search
+    std::string Address;    // the address then selected; "" for nothing found
+};
+
+struct BackCase {
+    const char* What;
+    std::int64_t Size;
+    std::vector<std::pair<std::int64_t, std::string>> Put;
+    std::int64_t StartPosition;
+    std::vector<Step> Steps;  // one Shift+F3 each
+};
+
+// Shift+F3 in hex pages: the last occurrence that begins before the bar's row; the bar
+// then stands at the found row as after a forward hit.
+TEST_F(ViewerCommands, PreviousInHexPagesStepsBackThroughTheRows) {
+    constexpr std::int64_t Read = 256 * 1024;  // the scan's read size
+    const BackCase cases[] = {
+        {"just before the start row; its own row and later ones are not searched",
+         128000,
+         {{0x4FFD, "NeEdLe"}, {0x5008, "needle"}, {0x6000, "needle"}},
+         0x500,
+         {{0x4FF, "00004FF0"}, {0x4FF, ""}}},
+        {"at offset 0, from the row after it", 128000, {{0, "needle"}}, 1, {{0, "00000000"}}},
+        {"at offset 0, from position 0: nothing before it", 128000, {{0, "needle"}}, 0, {{0, ""}}},
+        {"across a read boundary, rows stepped in turn",
+         8 * Read,
+         {{3 * Read - 3, "needle"}, {Read + 0x20, "needle"}},
+         7 * Read / 16,
+         {{(3 * Read - 3) / 16, "000BFFF0"},
+          {(Read + 0x20) / 16, "00040020"},
+          {(Read + 0x20) / 16, ""}}},
+        {"none", 128000, {{0x7000, "needle"}}, 0x600, {{0x600, ""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        ViewerRig rig;
+        rig.Open(Folder.WriteSparse("back", c.Size, c.Put));
+        rig.Surface.SearchText = "needle";
+        rig.Bar.SetPosition(c.StartPosition);
+        for (const Step& step : c.Steps) {
+            rig.Dialogs.Messages.clear();
+            rig.Memo.SetSelStart(0);
+            rig.View.SearchPrevious();
+            EXPECT_EQ(rig.Bar.Position(), step.Position);
+            EXPECT_EQ(Selected(rig), step.Address);
+            EXPECT_EQ(rig.Dialogs.Messages.size(), step.Address.empty() ? 1u : 0u);
+        }
+    }
+}
+
+// Ctrl+B: exact bytes, ?? for any; F3 and Shift+F3 then repeat the byte search.
+TEST_F(ViewerCommands, ByteSearchFindsExactBytesAndF3RepeatsIt) {
+    Rig.Open(Folder.WriteSparse("bytes", 128000,
+                                {{0x100, "MZ\x90\x01"},
+                                 {0x205, "mz\x90\x00"},
+                                 {0x300, "MZ\x90\x00"},
+                                 {0x400, "MZ\x07\x00"}}));
+    Rig.Dialogs.Answers = {"4D 5G", "4D5A 9000"};  // refused, then taken
+    Rig.View.SearchBytes();
+    EXPECT_EQ(Rig.Dialogs.Refusals.size(), 1u);
+    EXPECT_EQ(Rig.Bar.Position(), 0x30);  // no case folding: "mz" at 0x205 is not "MZ"
+    EXPECT_EQ(Selected(Rig), "00000300");
+    Rig.Surface.SearchText = "mz";  // F3 repeats the last search: the bytes, not this text
+    Rig.View.SearchNext();
+    EXPECT_EQ(Rig.Bar.Position(), 0x30);
+    EXPECT_EQ(Rig.Dialogs.Messages.size(), 1u);  // none after 0x300
+
+    Rig.Dialogs.Answers = {"4D 5A ?? 00"};
+    Rig.Bar.SetPosition(0);
+    Rig.View.SearchBytes();
+    EXPECT_EQ(Rig.Bar.Position(), 0x30);
+    Rig.View.SearchNext();
+    EXPECT_EQ(Rig.Bar.Position(), 0x40);
+    Rig.View.SearchPrevious();
+    EXPECT_EQ(Rig.Bar.Position(), 0x30);
+    Rig.View.SearchPrevious();  // 0x100 ends in 01, 0x205 is lower case
+    EXPECT_EQ(Rig.Bar.Position(), 0x30);
+
+    Rig.View.RunSearch();  // the text search runs again, and F3 repeats it from now on
+    EXPECT_EQ(Rig.Bar.Position(), 0x40);
+    Rig.View.SearchPrevious();
+    EXPECT_EQ(Rig.Bar.Position(), 0x30);
+    Rig.View.SearchPrevious();
+    EXPECT_EQ(Rig.Bar.Position(), 0x20);
+}
+
 // A scan over a large sparse file, told to stop at its first report: it ends there, and
 // nothing moves, nothing is selected, nothing is said.
 TEST_F(ViewerCommands, AStoppedScanEndsAtOnceAndChangesNothing) {
@@ -154,17 +243,18 @@ TEST_F(ViewerCommands, AScanReportsItsProgressUntilItEnds) {
     const auto& progress = Rig.Surface.Progress;
     ASSERT_GE(progress.size(), 70u);  // 64 MiB in 0.8 MiB intervals
     const std::int64_t total = size - 16;
-    std::int64_t done = 0;
-    double seconds = 0;
+    ScanProgress last;
+    last.Offset = 16;
     for (const ScanProgress& p : progress) {
-        EXPECT_GT(p.Done, done);
-        EXPECT_GE(p.Seconds, seconds);
+        EXPECT_GE(p.Done, last.Done);
+        EXPECT_GE(p.Offset, last.Offset);  // every byte before it scanned
+        EXPECT_LE(p.Offset, 16 + p.Done);
+        EXPECT_GE(p.Seconds, last.Seconds);
         EXPECT_EQ(p.Total, total);
-        EXPECT_EQ(p.Offset, 16 + p.Done);
-        done = p.Done;
-        seconds = p.Seconds;
+        last = p;
     }
-    EXPECT_LE(done, total);
+    EXPECT_GT(last.Done, total / 2);
+    EXPECT_LE(last.Done, total);
     EXPECT_EQ(Rig.Surface.ProgressEnds, 1);
     EXPECT_EQ(ScanProgressText({total / 4, total, 0x1000010, 0.01}), "25%  01000010  1,7 ГБ/с");
     EXPECT_EQ(ScanProgressText({5000000, 10000000, 0x10, 1.0}), "50%  00000010  5,0 МБ/с");

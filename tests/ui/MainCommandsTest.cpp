@@ -42,6 +42,15 @@ TEST_F(MainWindowTest, KeysReachTheCommands) {
     Press(Qt::Key_F3);  // as the search button, also from the search field
     EXPECT_EQ(Bar().Position(), 0x500);
     EXPECT_EQ(QApplication::focusWidget(), form->Memo1);
+    Bar().SetPosition(0x100);
+
+    dialogs.Answers = {"4E 65 65 ?? 6C 65"};  // "Nee?le", exact
+    Press(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(Bar().Position(), 0x500);    // from the row after 0x100 again
+    Press(Qt::Key_F3, Qt::ShiftModifier);  // now the bytes, backwards: none before
+    EXPECT_EQ(Bar().Position(), 0x500);
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    dialogs.Messages.clear();
 
     std::filesystem::resize_file(path, 2 << 20);
     Press(Qt::Key_F5);
@@ -72,6 +81,7 @@ TEST_F(MainWindowTest, TheContextMenuOffersTheCommands) {
         const std::unique_ptr<QMenu> menu = Pane().CreateContextMenu();
         ASSERT_NE(Entry(*menu, "Перейти к адресу…"), nullptr);
         EXPECT_FALSE(Entry(*menu, "Перейти к адресу…")->isEnabled());  // whole-file view
+        EXPECT_FALSE(Entry(*menu, "Искать байты…")->isEnabled());
         QAction* follow = Entry(*menu, "Следить за файлом");
         ASSERT_NE(follow, nullptr);
         EXPECT_TRUE(follow->isCheckable());
@@ -90,6 +100,13 @@ TEST_F(MainWindowTest, TheContextMenuOffersTheCommands) {
     dialogs.Answers = {"#160"};
     goTo->trigger();
     EXPECT_EQ(Bar().Position(), 10);
+    QAction* bytes = Entry(*menu, "Искать байты…");
+    ASSERT_TRUE(bytes->isEnabled());
+    dialogs.Answers = {"74 65 78 74"};  // "text", at offset 0: not after the bar's row
+    bytes->trigger();
+    EXPECT_EQ(dialogs.Requests.back().Caption, "Поиск байтов");
+    EXPECT_EQ(Bar().Position(), 10);
+    EXPECT_EQ(dialogs.Messages.size(), 1u);
 }
 
 // The real dialog: a refused text shows its reason inside it, which stays open; a good one
