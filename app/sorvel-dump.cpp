@@ -126,8 +126,8 @@ constexpr OptionRow OptionTable[] = {
          return SetSearch(o, {sorvel::SearchPattern::Bytes(*bytes.Pattern)});
      }},
     {"--find-back", "TEXT",
-     "print where Shift+F3 finds TEXT backwards: the last occurrence\n"
-     "that begins before the row at position P, or -1",
+     "print where Shift+F3 finds TEXT backwards: the last\n"
+     "occurrence that begins before the row at position P, or -1",
      [](DumpOptions& o, std::string_view value) { return SetTextSearch(o, value, true); }},
     {"--goto", "ADDRESS",
      "print the bar position the go-to command sets for ADDRESS\n"
