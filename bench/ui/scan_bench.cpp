@@ -1,5 +1,5 @@
 // A long in-file search through the real window: its speed beside the bare scan's (the
-// window processes its events every 0.8 MB and shows the progress overlay), and how long
+// window processes its events every 0.8 MB and updates its progress overlay), and how long
 // Esc and a close take to end it. The file is sparse: its bytes come from no disk.
 // Offscreen unless a display is given (run it under xvfb-run for a real X server).
 #include <QApplication>
@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr std::int64_t FileSize = 8LL << 30;
+constexpr std::int64_t FileSize = 8LL << 30;  // within the page cache of a shared machine
 
 double Seconds(std::int64_t nanos) { return static_cast<double>(nanos) / 1e9; }
 
@@ -53,14 +53,12 @@ int main(int argc, char** argv) {
     std::string path = folder.Path() + "/sparse.bin";
     std::filesystem::resize_file((std::ofstream(path), path), FileSize);
 
-    // Twice each, the first run warming what the system keeps of the file.
-    for (int run = 0; run < 2; ++run) {
-        const std::int64_t bareStart = sorvel::bench::MonotonicNanos();
+    const auto bareScan = [&path] {
+        const std::int64_t start = sorvel::bench::MonotonicNanos();
         sorvel::FindInFile(path, "absent", 0, sorvel::Cp1251CaseTables(), {});
-        PrintSpeed("bare scan (no events)", FileSize, sorvel::bench::MonotonicNanos() - bareStart);
-    }
-
-    // The window's event processing, but "nothing found" recorded rather than shown.
+        PrintSpeed("bare scan (no events)", FileSize, sorvel::bench::MonotonicNanos() - start);
+    };
+    // The event processing, but "nothing found" recorded rather than shown.
     sorvel::RecordingDialogs dialogs;
     dialogs.OnProcessEvents = [] { QCoreApplication::processEvents(); };
     sorvel::TForm1 form(dialogs);
@@ -73,8 +71,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     form.Edit1->setText("absent");
-    for (int run = 0; run < 2; ++run)
-        PrintSpeed("search in the window, overlay shown", FileSize, SearchWith(form, 0, {}));
+    // In turn, the first round warming what the system keeps of the file.
+    for (int round = 0; round < 3; ++round) {
+        bareScan();
+        PrintSpeed("search in the window", FileSize, SearchWith(form, 0, {}));
+    }
 
     std::vector<double> escMicros;
     for (int i = 0; i < 20; ++i) {
