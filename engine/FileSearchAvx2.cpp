@@ -1,10 +1,10 @@
-// The AVX2 kernel: compiled for AVX2 by target attribute only, run only when the processor
-// has it (see AvailableScanKernels).
+// The AVX2 kernel: compiled for AVX2 (and the bit instructions beside it) by target
+// attribute only, run only when the processor has them (see AvailableScanKernels).
 #include "FileSearchCpu.h"
 #if SORVEL_X86_64
 #include <immintrin.h>
 
-#define SORVEL_KERNEL_TARGET __attribute__((target("avx2")))
+#define SORVEL_KERNEL_TARGET __attribute__((target(SORVEL_AVX2_KERNEL_TARGET)))
 #include "FileSearchKernel.h"
 
 namespace sorvel {

@@ -7,15 +7,27 @@
 
 #if defined(__x86_64__)
 #define SORVEL_X86_64 1
+#include <cpuid.h>
 #else
 #define SORVEL_X86_64 0
 #endif
 
 namespace sorvel {
 
+// The instruction sets the AVX2 kernel is compiled for: AVX2 itself, and the bit
+// instructions its run counting uses (every AVX2 processor has them, but a virtual
+// machine may hide some).
+#define SORVEL_AVX2_KERNEL_TARGET "avx2,bmi,bmi2,lzcnt,popcnt"
+
 inline bool CpuHasAvx2() {
 #if SORVEL_X86_64
-    static const bool has = __builtin_cpu_supports("avx2");
+    static const bool has = [] {
+        unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+        // LZCNT is bit 5 of ECX in leaf 0x80000001; the compilers name it differently.
+        const bool lzcnt = __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) && (ecx & (1u << 5));
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+               __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt") && lzcnt;
+    }();
     return has;
 #else
     return false;

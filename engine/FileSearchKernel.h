@@ -60,19 +60,13 @@ SORVEL_KERNEL_TARGET bool VerifyAt(const PreparedPattern& p, const std::uint8_t*
     return true;
 }
 
-// Bit j of the result: bits j to j + n - 1 of `bits` are all set (n from 1 to 64), by
-// doubling: runs of 1, 2, 4 ... combined along the binary digits of n.
+// Bit j of the result: bits j to j + n - 1 of `bits` are all set (n from 1 to 64): runs
+// of 1, 2, 4 ... up to the largest power h <= n by doubling, then two runs of h that
+// overlap to cover n.
 inline std::uint64_t RunsOfLength(std::uint64_t bits, std::size_t n) {
-    std::uint64_t result = ~std::uint64_t{0};
-    std::size_t have = 0;
-    for (std::size_t span = 1; span <= n; span *= 2) {
-        if ((n & span) != 0) {
-            result &= bits >> have;
-            have += span;
-        }
-        if (span < 64) bits &= bits >> span;
-    }
-    return result;
+    std::size_t have = 1;
+    for (; have * 2 <= n; have *= 2) bits &= bits >> have;
+    return have == n ? bits : bits & (bits >> (n - have));
 }
 
 // A pattern of one character repeated, as in a search for spaces or zero bytes: a match

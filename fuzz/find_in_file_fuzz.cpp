@@ -98,10 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     Require(FindInSourceReference(read, total, pattern, start, tables) == expected);
     for (const ScanKernel kernel : AvailableScanKernels()) {
         ScanSettings settings{.Kernel = kernel, .ReadBytes = readBytes};
-        if (split) {  // small pieces across threads
+        if (split) {  // small pieces across threads (not so small that a run takes seconds)
             settings.SplitFrom = 2;
             settings.Threads = 4;
-            settings.PieceBytes = static_cast<std::int64_t>(readBytes % 1000) + 1;
+            settings.PieceBytes = static_cast<std::int64_t>(readBytes % 4096) + 256;
         }
         Require(FindInSourceWith(read, total, pattern, start, tables, {}, settings) == expected);
         for (const SearchPattern* searched : {&text, &exactBytes}) {
