@@ -9,10 +9,13 @@
 
 namespace sorvel {
 
-std::int64_t GetFileSize64(const std::string& path) {
+std::int64_t GetFileSize64(const std::string& path) { return GetFileStamp(path).Size; }
+
+FileStamp GetFileStamp(const std::string& path) {
     struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0) return 0;
-    return S_ISREG(info.st_mode) ? static_cast<std::int64_t>(info.st_size) : 0;
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+    return {static_cast<std::int64_t>(info.st_size),
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
 ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {

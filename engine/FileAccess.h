@@ -13,6 +13,15 @@ namespace sorvel {
 // nothing, a folder, or anything else that is not a regular file. The file is not opened.
 std::int64_t GetFileSize64(const std::string& path);
 
+// The size and the time of the last change of the regular file at the path (both 0 when it
+// names no regular file): a file rewritten in place keeps its size, not its time.
+struct FileStamp {
+    std::int64_t Size = 0;
+    std::int64_t ChangedNanos = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp GetFileStamp(const std::string& path);
+
 // A file opened for reading. Opening never blocks (a FIFO with no writer included) and
 // refuses anything that is not a regular file with a FileError naming the path.
 class ReadOnlyFile {

@@ -12,6 +12,7 @@
 
 #include "CodePageModes.h"
 #include "Dialogs.h"
+#include "FileAccess.h"
 #include "FileSearch.h"
 #include "PageBar.h"
 #include "TextPane.h"
@@ -108,7 +109,7 @@ public:
     bool Following() const { return following_; }
     // One look at the followed file (the window calls it a few times a second): a grown
     // file's bar range grows and a view at its end stays at the end; a shrunk one is shown
-    // at its new end.
+    // at its new end; one rewritten in place shows its page (or text) read again.
     void FollowTick();
 
 private:
@@ -129,7 +130,7 @@ private:
     // Paged views: the file scanned from the row after the bar's, or back from the bar's
     // own row; a hit shows its row, none is said, a stop changes nothing. No pattern (a text
     // that 1251 lacks): found nowhere, without a scan.
-    void SearchFile(const std::optional<SearchPattern>& pattern, bool backward);
+    void SearchFileFromBar(const std::optional<SearchPattern>& pattern, bool backward);
     // The byte search's scan from the bar's row, forward or backward.
     void SearchLastBytes(bool backward);
 
@@ -139,7 +140,8 @@ private:
     int scans_ = 0;               // in-file scans running (one inside another's events)
     std::stop_source stopScans_;  // renewed once the outermost scan has ended
     bool following_ = false;
-    std::string followed_;  // the file being followed
+    std::string followed_;     // the file being followed
+    FileStamp followedStamp_;  // as the last look found it
 
     ViewState state_;
     TextPane& Memo1;

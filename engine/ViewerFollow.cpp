@@ -26,6 +26,7 @@ void Viewer::Reload() {
 void Viewer::SetFollow(bool on) {
     following_ = on && !state_.CurrentFile.empty();
     followed_ = following_ ? state_.CurrentFile : std::string();
+    followedStamp_ = GetFileStamp(followed_);
 }
 
 void Viewer::FollowTick() {
@@ -33,8 +34,22 @@ void Viewer::FollowTick() {
         following_ = false;
         return;
     }
-    const std::int64_t size = GetFileSize64(state_.CurrentFile);
-    if (size == state_.ViewFileSize) return;
+    const FileStamp stamp = GetFileStamp(state_.CurrentFile);
+    if (stamp == followedStamp_) return;
+    followedStamp_ = stamp;
+    const std::int64_t size = stamp.Size;
+    if (size == state_.ViewFileSize) {
+        // Rewritten in place: the same view of the new bytes.
+        if (state_.WholeFileView) {
+            const std::int64_t selStart = Memo1.SelStart(), selLength = Memo1.SelLength();
+            Reload();
+            Memo1.SetSelStart(selStart);
+            Memo1.SetSelLength(selLength);
+        } else {
+            ShowPage();
+        }
+        return;
+    }
     if (state_.WholeFileView) {
         // Like tail -f: a caret at the end of the text stays at its end.
         const bool atEnd =

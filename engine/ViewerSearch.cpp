@@ -24,7 +24,7 @@ void Viewer::SearchShownText(const std::optional<std::string>& pattern, bool bac
     if (!found) Messages.MessageBox(NothingFound, MessageIcon::Information);
 }
 
-void Viewer::SearchFile(const std::optional<SearchPattern>& pattern, bool backward) {
+void Viewer::SearchFileFromBar(const std::optional<SearchPattern>& pattern, bool backward) {
     // From the row after the bar's, or back from the bar's own row.
     const std::int64_t position = ScrollBar1.Position();
     const std::int64_t from = backward ? SearchBackOffset(position) : SearchStartOffset(position);
@@ -58,7 +58,7 @@ void Viewer::SearchThreeWays(bool backward) {
     } else {
         std::optional<SearchPattern> search;
         if (pattern) search = SearchPattern::Text(*pattern, Cp1251CaseTables());
-        SearchFile(search, backward);
+        SearchFileFromBar(search, backward);
     }
 }
 
@@ -106,7 +106,7 @@ void Viewer::SearchBytes() {
 
 void Viewer::SearchLastBytes(bool backward) {
     if (state_.CurrentFile.empty() || state_.WholeFileView) return;
-    SearchFile(SearchPattern::Bytes(lastBytes_), backward);
+    SearchFileFromBar(SearchPattern::Bytes(lastBytes_), backward);
 }
 
 }  // namespace sorvel

@@ -2,6 +2,7 @@
 // stepped both ways, stopping a long scan, reload and follow.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -307,6 +308,24 @@ TEST_F(ViewerCommands, FollowKeepsAViewAtTheEndAtTheEnd) {
     EXPECT_EQ(Rig.Bar.Position(), 3979);
     EXPECT_EQ(Rig.LastLine().substr(0, 12), "0000FA00: 00");
     EXPECT_EQ(Rig.Surface.Caption, test::ExpectedCaption(path, 64008));
+}
+
+// Rewritten in place, the same size: the page on view is read again, never left stale.
+TEST_F(ViewerCommands, FollowRereadsAFileRewrittenInPlace) {
+    const std::string path = Folder.Write("data", test::CountingBytes(64000));
+    Rig.Open(path);
+    Rig.Bar.SetPosition(10);
+    Rig.View.SetFollow(true);
+    Rig.View.FollowTick();
+    const std::string before = Rig.Memo.Text();
+    std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).seekp(0xA0) << "NEW";
+    // Past the clock's granularity, as any later write is.
+    std::filesystem::last_write_time(
+        path, std::filesystem::last_write_time(path) + std::chrono::seconds(1));
+    Rig.View.FollowTick();
+    EXPECT_EQ(Rig.Bar.Position(), 10);
+    EXPECT_NE(Rig.Memo.Text(), before);
+    EXPECT_EQ(Rig.Memo.LineText(1).substr(0, 18), "000000A0: 4E 45 57");
 }
 
 TEST_F(ViewerCommands, FollowInTheWholeTextAndOffForAnotherFile) {
