@@ -137,6 +137,7 @@ private:
     enum class SearchKind { Text, Bytes };
     SearchKind lastSearch_ = SearchKind::Text;
     BytePattern lastBytes_;       // the last byte search's pattern
+    std::string lastBytesText_;   // as it was typed
     int scans_ = 0;               // in-file scans running (one inside another's events)
     std::stop_source stopScans_;  // renewed once the outermost scan has ended
     bool following_ = false;

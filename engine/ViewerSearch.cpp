@@ -31,10 +31,12 @@ void Viewer::SearchFileFromBar(const std::optional<SearchPattern>& pattern, bool
     const SearchDirection direction =
         backward ? SearchDirection::Backward : SearchDirection::Forward;
     const std::string path = state_.CurrentFile;
-    const std::optional<std::int64_t> found = pattern ? Scan([&](const FileSearchOptions& options) {
-        return SearchInFile(path, *pattern, direction, from, options);
-    })
-                                                      : std::optional<std::int64_t>(-1);
+    std::optional<std::int64_t> found = -1;  // no pattern: found nowhere, nothing scanned
+    if (pattern) {
+        found = Scan([&](const FileSearchOptions& options) {
+            return SearchInFile(path, *pattern, direction, from, options);
+        });
+    }
     if (!found) return;  // stopped: nothing moves, nothing is said
     // The scan let every command run: what follows applies to the bar and pane as they are now.
     ScrollBar1.SetEnabled(true);
@@ -94,12 +96,14 @@ void Viewer::SearchBytes() {
     TextRequest request;
     request.Caption = "Поиск байтов";
     request.Prompt = "Байты в шестнадцатеричном виде, ?? — любой байт: 4D 5A ?? 00";
+    request.Initial = lastBytesText_;  // to be typed over, or edited
     request.Check = [](std::string_view text) { return ParseHexPattern(text).Refusal; };
     const std::optional<std::string> text = Messages.AskText(request);
     if (!text) return;
     HexPatternParse parsed = ParseHexPattern(*text);
     if (!parsed.Pattern) return;
     lastBytes_ = std::move(*parsed.Pattern);
+    lastBytesText_ = *text;
     lastSearch_ = SearchKind::Bytes;
     SearchLastBytes(false);
 }

@@ -185,6 +185,7 @@ TEST_F(ViewerCommands, ByteSearchFindsExactBytesAndF3RepeatsIt) {
     Rig.Dialogs.Answers = {"4D 5A ?? 00"};
     Rig.Bar.SetPosition(0);
     Rig.View.SearchBytes();
+    EXPECT_EQ(Rig.Dialogs.Requests.back().Initial, "4D5A 9000");  // the last bytes, to edit
     EXPECT_EQ(Rig.Bar.Position(), 0x30);
     Rig.View.SearchNext();
     EXPECT_EQ(Rig.Bar.Position(), 0x40);
