@@ -118,9 +118,9 @@ void RunInterleaved(const char* title, std::vector<Contender>& contenders, std::
             const std::int64_t result = c.Run();
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
             if (result != c.Expected) {
-                std::fprintf(stderr, "%s: %s gave %lld, not %lld\n", title, c.Name.c_str(),
-                             static_cast<long long>(result), static_cast<long long>(c.Expected));
-                std::exit(1);
+                throw std::runtime_error(std::string(title) + ": " + c.Name + " gave " +
+                                         std::to_string(result) + ", not " +
+                                         std::to_string(c.Expected));
             }
             c.Seconds.push_back(took.count());
         }
@@ -190,6 +190,8 @@ void BenchKernels(int rounds) {
         const std::size_t length = data.size() - KernelSlack;
         for (const ScanKernel kernel : AvailableScanKernels()) {
             const RegionFinder find = FinderFor(kernel);
+            const std::string name =
+                std::string(ScanKernelName(kernel)) + (frequent ? ", spaces" : ", random");
             std::vector<double> seconds;
             for (int round = 0; round < rounds; ++round) {
                 const auto start = std::chrono::steady_clock::now();
@@ -197,22 +199,16 @@ void BenchKernels(int rounds) {
                 for (int repeat = 0; repeat < 100; ++repeat)
                     found += find(prepared, data.data(), length);
                 const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-                if (found != -100) std::exit(1);
+                if (found != -100) throw std::runtime_error(name + " found a match in no match");
                 seconds.push_back(took.count() / 100);
             }
-            const std::string name =
-                std::string(ScanKernelName(kernel)) + (frequent ? ", spaces" : ", random");
             std::printf("%-32s %8.2f\n", name.c_str(),
                         static_cast<double>(length) / Median(seconds) * 1e-9);
         }
     }
 }
 
-}  // namespace
-}  // namespace sorvel
-
-int main() {
-    using namespace sorvel;
+void RunAll() {
     const std::int64_t size = EnvNumber("SORVEL_BENCH_MIB", 2048) << 20;
     const int rounds =
         static_cast<int>(std::max<std::int64_t>(1, EnvNumber("SORVEL_BENCH_ROUNDS", 7)));
@@ -239,5 +235,18 @@ int main() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("peak resident memory: %ld MiB\n", usage.ru_maxrss / 1024);
-    return 0;
+}
+
+}  // namespace
+}  // namespace sorvel
+
+// A failure throws, so that the temporary folder is removed on the way out.
+int main() {
+    try {
+        sorvel::RunAll();
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "search_bench: %s\n", error.what());
+        return 1;
+    }
 }
