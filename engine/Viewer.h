@@ -127,6 +127,8 @@ private:
     // was stopped, else the offset found or -1.
     std::optional<std::int64_t> Scan(
         const std::function<SearchHit(const FileSearchOptions&)>& scan);
+    // A scan's end, however it ends: the progress goes, the stop is reset after the last.
+    void EndScan();
     // Paged views: the file scanned from the row after the bar's, or back from the bar's
     // own row; a hit shows its row, none is said, a stop changes nothing. No pattern (a text
     // that 1251 lacks): found nowhere, without a scan.

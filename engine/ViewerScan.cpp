@@ -9,14 +9,6 @@ std::optional<std::int64_t> Viewer::Scan(
     const std::function<SearchHit(const FileSearchOptions&)>& scan) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point began = Clock::now();
-    ++scans_;
-    struct Ended {
-        Viewer& View;
-        ~Ended() {
-            View.Surface.EndScanProgress();
-            if (--View.scans_ == 0) View.stopScans_ = std::stop_source();
-        }
-    } ended{*this};
     FileSearchOptions options;
     options.Progress = [&](const SearchProgress& progress) {
         const std::chrono::duration<double> seconds = Clock::now() - began;
@@ -26,9 +18,22 @@ std::optional<std::int64_t> Viewer::Scan(
     options.ProcessEvents = [this] { Messages.ProcessPendingEvents(); };
     // Looked at only where the scan already stops for events.
     options.Stop = stopScans_.get_token();
-    const SearchHit hit = scan(options);
+    ++scans_;
+    SearchHit hit;
+    try {
+        hit = scan(options);
+    } catch (...) {  // a file that cannot be read ends the scan too
+        EndScan();
+        throw;
+    }
+    EndScan();
     if (hit.Stopped) return std::nullopt;
     return hit.Offset;
+}
+
+void Viewer::EndScan() {
+    Surface.EndScanProgress();
+    if (--scans_ == 0) stopScans_ = std::stop_source();
 }
 
 void Viewer::StopScan() {
