@@ -52,17 +52,18 @@ std::string MemoryTextPane::LineText(std::int64_t line) const {
     return text_.substr(start, end - start);
 }
 
-CaretPos MemoryTextPane::Caret() const {
-    const std::int64_t caret = selStart_ + selLength_;
+CaretPos MemoryTextPane::Caret() const { return PosOf(selStart_ + selLength_); }
+
+CaretPos MemoryTextPane::PosOf(std::int64_t index) const {
     CaretPos pos;
     std::size_t lineStart = 0;
     for (std::size_t at = text_.find(LineBreak); at != std::string::npos;
          at = text_.find(LineBreak, at + 2)) {
-        if (static_cast<std::int64_t>(at + 2) > caret) break;
+        if (static_cast<std::int64_t>(at + 2) > index) break;
         ++pos.Line;
         lineStart = at + 2;
     }
-    pos.Column = caret - static_cast<std::int64_t>(lineStart);
+    pos.Column = index - static_cast<std::int64_t>(lineStart);
     return pos;
 }
 
@@ -79,6 +80,12 @@ void MemoryTextPane::SetSelLength(std::int64_t length) {
 void MemoryTextPane::ScrollLines(int delta) {
     const std::int64_t last = std::max<std::int64_t>(0, LineCount() - 1);
     topLine_ = std::clamp<std::int64_t>(topLine_ + delta, 0, last);
+}
+
+void MemoryTextPane::SetFirstVisibleIndex(std::int64_t index) {
+    const std::int64_t last = std::max<std::int64_t>(0, LineCount() - 1);
+    const auto size = static_cast<std::int64_t>(text_.size());
+    topLine_ = std::min(PosOf(std::clamp<std::int64_t>(index, 0, size)).Line, last);
 }
 
 }  // namespace sorvel

@@ -38,6 +38,8 @@ public:
     bool WordWrap() const override { return wordWrap_; }
     void SetFocus() override { ++focusCount_; }
     void ScrollLines(int delta) override;
+    std::int64_t FirstVisibleIndex() const override { return LineStart(topLine_); }
+    void SetFirstVisibleIndex(std::int64_t index) override;
 
     // For tests: how often the pane was given the focus, how often its text was
     // replaced or cleared, and the first visible line.
@@ -46,6 +48,9 @@ public:
     std::int64_t TopLine() const { return topLine_; }
 
 private:
+    // The line and column of a character index.
+    CaretPos PosOf(std::int64_t index) const;
+
     int height_;
     int fontPoints_;
     PaneScrollBars scrollBars_ = PaneScrollBars::None;

@@ -64,6 +64,12 @@ public:
     virtual void SetFocus() = 0;
     // Scrolls the view by whole lines (negative: up), without moving the caret.
     virtual void ScrollLines(int delta) = 0;
+    // The character index where the view's first row starts: a reading position that a new
+    // text of the same beginning can be scrolled back to.
+    virtual std::int64_t FirstVisibleIndex() const = 0;
+    // Scrolls so that the row holding `index` (clamped to the text) comes first on view, as
+    // far as the text reaches, without moving the caret.
+    virtual void SetFirstVisibleIndex(std::int64_t index) = 0;
 };
 
 }  // namespace sorvel

@@ -121,6 +121,8 @@ private:
     void SearchThreeWays(bool backward);
     void SearchShownText(const std::optional<std::string>& pattern, bool backward);
 
+    // F5 and follow in the whole-file view, keeping the reading position.
+    void ReloadWholeText();
     // The bytes of the file, the caption with its size.
     void MeasureFile();
     // Runs an in-file scan with its progress shown and the stop honoured; nothing when it

@@ -8,19 +8,41 @@ namespace sorvel {
 void Viewer::Reload() {
     if (state_.CurrentFile.empty()) return;
     if (state_.WholeFileView) {
-        // The text again in the code page on view; a file grown large opens paged.
-        if (ActiveCodePage() == CodePageMode::Ucode &&
-            GetFileSize64(state_.CurrentFile) < WholeFileLimit) {
-            MeasureFile();
-            LoadUnicodeText(state_.CurrentFile, state_.CurrentFile, Memo1);
-        } else {
-            OpenCurrentFile();
-        }
+        ReloadWholeText();
         return;
     }
     MeasureFile();
     SetupPageBar();  // a position past the new range drops to it and renders
     ShowPage();
+}
+
+// The reader stays where they were: the selection and the first line on view. A caret at
+// the end of the text stays at its new end, like tail -f.
+void Viewer::ReloadWholeText() {
+    const std::int64_t selStart = Memo1.SelStart(), selLength = Memo1.SelLength();
+    const std::int64_t top = Memo1.FirstVisibleIndex();
+    const bool atEnd = selStart + selLength >= static_cast<std::int64_t>(Memo1.Text().size());
+    // The text again in the code page on view; a file grown large opens paged.
+    if (ActiveCodePage() == CodePageMode::Ucode &&
+        GetFileSize64(state_.CurrentFile) < WholeFileLimit) {
+        MeasureFile();
+        LoadUnicodeText(state_.CurrentFile, state_.CurrentFile, Memo1);
+    } else {
+        OpenCurrentFile();
+    }
+    if (!state_.WholeFileView) {
+        if (atEnd) ScrollBar1.SetPosition(ScrollBar1.Max());  // grown large: its last page
+        return;
+    }
+    if (atEnd) {
+        Memo1.SetFirstVisibleIndex(top);
+        Memo1.SetSelStart(static_cast<std::int64_t>(Memo1.Text().size()));
+        Memo1.SetSelLength(0);  // scrolls the new end into view
+        return;
+    }
+    Memo1.SetSelStart(selStart);
+    Memo1.SetSelLength(selLength);
+    Memo1.SetFirstVisibleIndex(top);  // after the selection, which scrolls to its caret
 }
 
 void Viewer::SetFollow(bool on) {
@@ -38,30 +60,12 @@ void Viewer::FollowTick() {
     if (stamp == followedStamp_) return;
     followedStamp_ = stamp;
     const std::int64_t size = stamp.Size;
-    if (size == state_.ViewFileSize) {
-        // Rewritten in place: the same view of the new bytes.
-        if (state_.WholeFileView) {
-            const std::int64_t selStart = Memo1.SelStart(), selLength = Memo1.SelLength();
-            Reload();
-            Memo1.SetSelStart(selStart);
-            Memo1.SetSelLength(selLength);
-        } else {
-            ShowPage();
-        }
+    if (state_.WholeFileView) {
+        ReloadWholeText();  // grown, shrunk or rewritten in place
         return;
     }
-    if (state_.WholeFileView) {
-        // Like tail -f: a caret at the end of the text stays at its end.
-        const bool atEnd =
-            Memo1.SelStart() + Memo1.SelLength() >= static_cast<std::int64_t>(Memo1.Text().size());
-        Reload();
-        if (!atEnd) return;
-        if (state_.WholeFileView) {
-            Memo1.SetSelStart(static_cast<std::int64_t>(Memo1.Text().size()));
-            Memo1.SetSelLength(0);
-        } else {
-            ScrollBar1.SetPosition(ScrollBar1.Max());  // grown large: its last page
-        }
+    if (size == state_.ViewFileSize) {
+        ShowPage();  // rewritten in place: the same page of the new bytes
         return;
     }
     // A file of one page is at its end wherever the bar stands.

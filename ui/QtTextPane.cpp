@@ -227,6 +227,10 @@ void QtTextPane::ScrollLines(int delta) {
     bar->setValue(bar->value() + delta);
 }
 
+void QtTextPane::SetFirstVisibleIndex(std::int64_t index) {
+    verticalScrollBar()->setValue(ClampToInt(layout_.RowOf(layout_.Normalized(index))));
+}
+
 std::int64_t QtTextPane::TopLine() const { return verticalScrollBar()->value(); }
 
 QString QtTextPane::RowText(std::int64_t row) const {

@@ -53,6 +53,8 @@ public:
     bool WordWrap() const override { return wordWrap_; }
     void SetFocus() override { setFocus(Qt::OtherFocusReason); }
     void ScrollLines(int delta) override;
+    std::int64_t FirstVisibleIndex() const override { return layout_.Row(TopLine()).Start; }
+    void SetFirstVisibleIndex(std::int64_t index) override;
 
     // The first row on view (a row of a wrapped line counts); for tests and the wheel.
     std::int64_t TopLine() const;

@@ -175,11 +175,36 @@ TYPED_TEST_P(TextPaneContract, ScrollLinesMovesTheViewNotTheCaret) {
     EXPECT_EQ(this->TopLine(), 0);
 }
 
+// The first row's start is a reading position: kept by scrolling, set back without the caret.
+TYPED_TEST_P(TextPaneContract, FirstVisibleIndexIsTheTopLinesStart) {
+    TextPane& pane = *this->pane;
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "line " + std::to_string(i) + "\r\n";
+    pane.SetText(text);
+    pane.SetSelStart(9);
+    EXPECT_EQ(pane.FirstVisibleIndex(), 0);
+    pane.ScrollLines(3);
+    EXPECT_EQ(pane.FirstVisibleIndex(), pane.LineStart(3));
+    pane.SetFirstVisibleIndex(pane.LineStart(50));
+    EXPECT_EQ(this->TopLine(), 50);
+    EXPECT_EQ(pane.FirstVisibleIndex(), pane.LineStart(50));
+    pane.SetFirstVisibleIndex(pane.LineStart(60) + 3);  // within a line: that line's start
+    EXPECT_EQ(pane.FirstVisibleIndex(), pane.LineStart(60));
+    EXPECT_EQ(pane.SelStart(), 9);
+    EXPECT_EQ(pane.SelLength(), 0);
+    pane.SetFirstVisibleIndex(-5);
+    EXPECT_EQ(this->TopLine(), 0);
+    pane.SetFirstVisibleIndex(pane.LineStart(70));
+    pane.SetText(text);  // a new text starts at the top
+    EXPECT_EQ(pane.FirstVisibleIndex(), 0);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(TextPaneContract, StartsEmptyWrappedWithoutScrollBars,
                             LinesAreSplitAtCrLfOnlyAndReadBackExactly,
                             AppendedLinesAlwaysStartALineOfTheirOwn,
                             ClearEmptiesAndSetTextResetsTheSelection,
                             SelectionIndexesCountCrLfAsTwo, WordWrapAndScrollBarsAreKept,
-                            ScrollLinesMovesTheViewNotTheCaret);
+                            ScrollLinesMovesTheViewNotTheCaret,
+                            FirstVisibleIndexIsTheTopLinesStart);
 
 }  // namespace sorvel

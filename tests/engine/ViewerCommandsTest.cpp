@@ -311,6 +311,41 @@ TEST_F(ViewerCommands, FollowKeepsAViewAtTheEndAtTheEnd) {
     EXPECT_EQ(Rig.Surface.Caption, test::ExpectedCaption(path, 64008));
 }
 
+// F5 and a follow tick read the whole text again and keep the reader where they were: the
+// selection and the first line on view; a caret at the end follows the end, like tail -f.
+TEST_F(ViewerCommands, ReloadAndFollowKeepTheReadingPositionInTheWholeText) {
+    std::string lines;
+    for (int i = 0; i < 2000; ++i) lines += "line " + std::to_string(1000 + i) + "\r\n";
+    const struct {
+        const char* What;
+        void (Viewer::*Command)();
+    } ways[] = {{"F5", &Viewer::Reload}, {"follow", &Viewer::FollowTick}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.What);
+        const std::string path = Folder.Write(way.What, lines);
+        ViewerRig rig;
+        rig.Open(path);
+        rig.View.SetFollow(true);
+        const std::int64_t top = rig.Memo.LineStart(1900), caret = rig.Memo.LineStart(1950);
+        rig.Memo.SetFirstVisibleIndex(top);
+        rig.Memo.SetSelStart(caret);
+        rig.Memo.SetSelLength(4);
+        std::ofstream(path, std::ios::app) << "appended\r\n";
+        (rig.View.*way.Command)();
+        ASSERT_EQ(rig.Memo.LineCount(), 2001);
+        EXPECT_EQ(rig.Memo.FirstVisibleIndex(), top);
+        EXPECT_EQ(rig.Memo.SelStart(), caret);
+        EXPECT_EQ(rig.Memo.SelLength(), 4);
+
+        rig.Memo.SetSelStart(static_cast<std::int64_t>(rig.Memo.Text().size()));
+        std::ofstream(path, std::ios::app) << "more\r\n";
+        (rig.View.*way.Command)();
+        EXPECT_EQ(rig.LastLine(), "more");
+        EXPECT_EQ(rig.Memo.SelStart(), static_cast<std::int64_t>(rig.Memo.Text().size()));
+        EXPECT_TRUE(rig.Dialogs.Messages.empty());
+    }
+}
+
 // Rewritten in place, the same size: the page on view is read again, never left stale.
 TEST_F(ViewerCommands, FollowRereadsAFileRewrittenInPlace) {
     const std::string path = Folder.Write("data", test::CountingBytes(64000));

@@ -231,5 +231,42 @@ TEST_F(MainWindowTest, FollowPicksUpGrowthWithinHalfASecond) {
     EXPECT_EQ(Bar().Position(), Bar().Max());
 }
 
+// Reading a followed log a little above its end: F5 and a follow tick keep the rows on view
+// and the caret; once the caret is back at the end, new lines scroll into view.
+TEST_F(MainWindowTest, FollowAndF5KeepTheReadingPositionInTheWholeText) {
+    std::string lines;
+    for (int i = 0; i < 2000; ++i) lines += "line " + std::to_string(i) + "\r\n";
+    const std::string path = folder.Write("log.txt", lines);
+    Start({path});
+    Press(Qt::Key_End, Qt::ControlModifier);
+    Press(Qt::Key_PageUp);
+    Press(Qt::Key_PageUp);
+    const std::int64_t top = Pane().TopLine();
+    const CaretPos caret = Pane().Caret();
+    ASSERT_GT(top, 1900);
+    Press(Qt::Key_T, Qt::ControlModifier);
+    std::FILE* log = std::fopen(path.c_str(), "ab");
+    std::fputs("appended\r\n", log);
+    std::fflush(log);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Pane().LineCount() == 2001; }, 500));
+    EXPECT_EQ(Pane().TopLine(), top);
+    EXPECT_EQ(Pane().Caret(), caret);
+    std::fputs("again\r\n", log);
+    std::fflush(log);
+    Press(Qt::Key_F5);
+    EXPECT_EQ(Pane().LineCount(), 2002);
+    EXPECT_EQ(Pane().TopLine(), top);
+    EXPECT_EQ(Pane().Caret(), caret);
+
+    Press(Qt::Key_End, Qt::ControlModifier);
+    const std::int64_t endTop = Pane().TopLine();
+    std::fputs("last\r\n", log);
+    std::fclose(log);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Pane().LineCount() == 2003; }, 500));
+    EXPECT_EQ(Pane().TopLine(), endTop + 1);
+    EXPECT_EQ(Pane().Caret(), (CaretPos{2003, 0}));
+    EXPECT_TRUE(dialogs.Messages.empty());
+}
+
 }  // namespace
 }  // namespace sorvel::test
