@@ -56,14 +56,28 @@ std::string TakeNumber(std::string_view value, std::int64_t low, std::int64_t hi
                        std::int64_t& target, std::string_view option) {
     std::int64_t number = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (error != std::errc() || end != value.data() + value.size() || number < low || number > high)
-        return std::string(option) + " takes a whole number";
+    if (error != std::errc() || end != value.data() + value.size() || number < low ||
+        number > high) {
+        std::string refusal(option);
+        refusal += " takes a whole number";
+        if (low > std::numeric_limits<std::int64_t>::min())
+            (refusal += " from ") += std::to_string(low);
+        return refusal;
+    }
     target = number;
     return {};
 }
 
+// A mode by its caption in any case ("utf-8" too), as a command line is typed.
+std::optional<sorvel::CodePageMode> ModeNamed(std::string_view name) {
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    std::string caption(name);
+    std::transform(caption.begin(), caption.end(), caption.begin(), upper);
+    return sorvel::ModeOfCaption(caption);
+}
+
 std::string SetMode(DumpOptions& options, std::string_view name) {
-    options.Mode = sorvel::ModeOfCaption(name);
+    options.Mode = ModeNamed(name);
     if (options.Mode) return {};
     std::string refusal = "--mode takes one of";
     for (const sorvel::CodePageMode mode : sorvel::CodePageModes)
@@ -97,9 +111,9 @@ struct OptionRow {
 constexpr OptionRow OptionTable[] = {
     {"--lines", "N", "rows per page (default 23, as the window's pane)",
      [](DumpOptions& o, std::string_view value) {
-         // Rows per page are a 32-bit figure, as the pane's height gives them.
-         return TakeNumber(value, std::numeric_limits<std::int32_t>::min(),
-                           std::numeric_limits<std::int32_t>::max(), o.Lines, "--lines");
+         // Rows per page are a 32-bit figure, as the pane's height gives them; a page of no
+         // rows would print nothing and look like success.
+         return TakeNumber(value, 1, std::numeric_limits<std::int32_t>::max(), o.Lines, "--lines");
      }},
     {"--position", "P", "the page bar's position (default 0)",
      [](DumpOptions& o, std::string_view value) {
@@ -189,9 +203,11 @@ const OptionRow* FindOption(std::string_view name) {
     return nullptr;
 }
 
-// The command line, or nothing with `error` saying what is wrong with it. Options begin
-// with "--"; after a lone "--" every argument is the FILE.
-std::optional<DumpOptions> ParseDumpArgs(int argc, char** argv, std::string& error) {
+// The command line, or nothing with `error` saying what is wrong with it (and
+// `unknownOption` set when it names no option). Options begin with "--"; after a lone "--"
+// every argument is the FILE.
+std::optional<DumpOptions> ParseDumpArgs(int argc, char** argv, std::string& error,
+                                         bool& unknownOption) {
     DumpOptions options;
     bool haveFile = false;
     bool optionsEnded = false;
@@ -203,6 +219,7 @@ std::optional<DumpOptions> ParseDumpArgs(int argc, char** argv, std::string& err
             const OptionRow* row = FindOption(arg);
             if (!row) {
                 error = "unknown option " + std::string(arg);
+                unknownOption = true;
             } else if (!row->Value.empty() && i + 1 == argc) {
                 error = std::string(arg) + " needs a value";
             } else {
@@ -268,9 +285,13 @@ void ReportError(const std::string& message) {
 int main(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "");
     std::string error;
-    const std::optional<DumpOptions> options = ParseDumpArgs(argc, argv, error);
+    bool unknownOption = false;
+    const std::optional<DumpOptions> options = ParseDumpArgs(argc, argv, error, unknownOption);
     if (!options) {
-        ReportError("sorvel-dump: " + error + "\n" + Usage());
+        // A name not known may be a misremembered one: the options are shown. Any other
+        // mistake is the reason, and where to find the rest.
+        ReportError("sorvel-dump: " + error + "\n" +
+                    (unknownOption ? Usage() : std::string("Try 'sorvel-dump --help'.\n")));
         return 2;
     }
     if (options->Help) return WriteAll(stdout, Usage()) ? 0 : 1;

@@ -41,10 +41,22 @@ check 0 -1 "" --find-bytes 0A0D "$f"
 check 0 28 "" --find-bytes "1B ?? 30" "$f"        # ?? for any byte
 check 0 42 "" --find-bytes "9B??0A" "$f"
 check 0 -1 "" --find-bytes "9B ?? ?? 0A" "$f"
-check 2 "" "*--find-bytes: *$usage" --find-bytes "1B 5" "$f"
-check 2 "" "*--find-bytes: *$usage" --find-bytes "1G" "$f"
-check 2 "" "*--find-bytes: *$usage" --find-bytes "" "$f"
-check 2 "" "*--find-bytes: *$usage" --find-bytes "?? ??" "$f"
+# refused REASON ARG...: exit 2 with the reason (a glob) and where to read the rest, one
+# line each; the usage is for an unknown option only.
+refused() {
+    reason=$1
+    shift
+    check 2 "" "sorvel-dump: $reason?Try 'sorvel-dump --help'." "$@"
+    [ "$(wc -l < "$dir/err")" = 2 ] || fail "$*: said more than the reason: $(cat "$dir/err")"
+}
+refused "--find-bytes: *" --find-bytes "1B 5" "$f"
+refused "--find-bytes: *" --find-bytes "1G" "$f"
+refused "--find-bytes: *" --find-bytes "zz" "$f"
+refused "--find-bytes: *" --find-bytes "" "$f"
+refused "--find-bytes: *" --find-bytes "?? ??" "$f"
+for lines in x 0 -5 1.5 2147483648; do
+    refused "--lines takes a whole number from 1" --lines "$lines" "$f"
+done
 check 2 "" "*one search at a time*" --find x --find-bytes 41 "$f"
 check 0 "$usage" "" --help
 check 0 "$usage" "" --text --help --bogus
@@ -88,6 +100,8 @@ mode_is DOS "$dir/866.txt" '\317\360'
 mode_is UCODE "$dir/utf16.txt" 'A\r\n'
 mode_is UTF-8 "$dir/utf8.log" '?\360\350\342\345\362%37s' --text --lines 1 --position 2
 mode_is UCODE "$dir/utf8.log" '\237\321\200\320\270\320\262\320\265\321\202%37s' --text --lines 1 --position 2
-check 2 "" "sorvel-dump: --mode takes one of WIN DOS UCODE UTF-8 KOI8-R?$usage" --mode utf8 "$f"
+mode_is utf-8 "$dir/utf8.txt" '\317\360\350\342\345\362\n\354\350\360\020'  # any case
+mode_is Koi8-r "$dir/koi8r.txt" '\317\360\350\342\345\362'
+refused "--mode takes one of WIN DOS UCODE UTF-8 KOI8-R" --mode utf8 "$f"
 check 2 "" "*--mode does not go with --find*" --mode WIN --find x "$f"
 echo ok
