@@ -111,6 +111,11 @@ QString PaneDisplayText(std::string_view bytes, bool loneLfBreaks) {
     return text;
 }
 
+QString PaneCopyText(std::string_view bytes, bool loneLfBreaks) {
+    // Every byte has a glyph of its own, so the TAB's glyph stands for nothing else.
+    return PaneDisplayText(bytes, loneLfBreaks).replace(PaneGlyph('\t'), QChar('\t'));
+}
+
 QtTextPane::QtTextPane(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -239,7 +244,7 @@ QString QtTextPane::RowText(std::int64_t row) const {
 }
 
 QString QtTextPane::SelectedText() const {
-    return PaneDisplayText(
+    return PaneCopyText(
         std::string_view(layout_.Text())
             .substr(static_cast<std::size_t>(SelStart()), static_cast<std::size_t>(SelLength())),
         layout_.LoneLfBreaks());

@@ -19,9 +19,11 @@ namespace sorvel {
 
 // The character shown for one byte (the engine's pane character as a QChar).
 QChar PaneGlyph(std::uint8_t byte);
-// The text as shown and as copied: CR LF and (unless in a dump's rows) a lone LF break the
+// The text as shown: CR LF and (unless in a dump's rows) a lone LF break the
 // line ("\n"), every other byte is its glyph.
 QString PaneDisplayText(std::string_view bytes, bool loneLfBreaks = true);
+// The text as copied: as shown, but a TAB is a TAB again, so that it pastes as one.
+QString PaneCopyText(std::string_view bytes, bool loneLfBreaks = true);
 
 class QtTextPane : public QAbstractScrollArea, public TextPane {
     Q_OBJECT
@@ -61,7 +63,7 @@ public:
     // The rows as laid out now, and the text each shows; for tests.
     std::int64_t RowCount() const { return layout_.RowCount(); }
     QString RowText(std::int64_t row) const;
-    // The selection's text as shown (CR LF and a lone LF as "\n"), as copying puts it.
+    // The selection's text as copying puts it (PaneCopyText).
     QString SelectedText() const;
     void Copy() const;
     void SelectAll();

@@ -301,7 +301,8 @@ TEST(QtTextPane, TheMouseSelectsByClickShiftClickDragAndDoubleAndTripleClick) {
     EXPECT_GT(pane->Caret().Line, pane->TopLine());
 }
 
-// Copying gives the glyphs as shown, as UTF-8 text, with "\n" for every break on screen.
+// Copying gives the glyphs as shown (a TAB as a TAB), as UTF-8 text, with "\n" for every
+// break on screen.
 TEST(QtTextPane, CopiesWhatItShowsByKeyAndByItsRussianContextMenu) {
     const auto pane = ShownPane();
     pane->SetText("\xcf\xf0\xe8\r\n\x01\rb\nc");
@@ -327,6 +328,14 @@ TEST(QtTextPane, CopiesWhatItShowsByKeyAndByItsRussianContextMenu) {
     pane->SetSelLength(3);
     QTest::keyClick(pane.get(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("\n") + PaneGlyph(1));
+
+    // A TAB (as UCODE decodes one) is shown by its glyph but pastes as a TAB; the filler
+    // byte keeps its glyph, as it stands for a NUL as much as for a TAB.
+    pane->SetText("a\tb\x10");
+    EXPECT_EQ(pane->RowText(0), QString("a") + PaneGlyph('\t') + "b" + PaneGlyph(0x10));
+    pane->SelectAll();
+    pane->Copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("a\tb") + PaneGlyph(0x10));
 }
 
 std::string Repeated(std::string_view piece, std::size_t size) {
