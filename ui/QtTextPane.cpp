@@ -259,6 +259,13 @@ void QtTextPane::SelectAll() {
     caret_ = layout_.Size();
     goalX_ = -1;
     viewport()->update();
+    OfferSelection();
+}
+
+void QtTextPane::OfferSelection() const {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (SelLength() > 0 && clipboard->supportsSelection())
+        clipboard->setText(SelectedText(), QClipboard::Selection);
 }
 
 // The column a row's caret may take: past its last character, except on a wrapped row,
@@ -421,9 +428,7 @@ void QtTextPane::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     dragging_ = false;
     dragTimer_.stop();
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (SelLength() > 0 && clipboard->supportsSelection())
-        clipboard->setText(SelectedText(), QClipboard::Selection);
+    OfferSelection();
 }
 
 void QtTextPane::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -66,6 +66,7 @@ public:
     // The selection's text as copying puts it (PaneCopyText).
     QString SelectedText() const;
     void Copy() const;
+    // Selects the whole text, and offers it as the primary selection, as a mouse selection.
     void SelectAll();
 
     // Memo1KeyDown: runs before the pane's own handling of every key pressed in it.
@@ -108,6 +109,8 @@ private:
     QRectF CaretRect() const;
     void DragScroll();
     void SelectShownLine(std::int64_t index);
+    // Where the platform has a selection clipboard (X11's PRIMARY), the selection goes there.
+    void OfferSelection() const;
 
     PaneLayout layout_;
     std::int64_t anchor_ = 0;

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "QtTextPane.h"
@@ -336,6 +337,47 @@ TEST(QtTextPane, CopiesWhatItShowsByKeyAndByItsRussianContextMenu) {
     pane->SelectAll();
     pane->Copy();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("a\tb") + PaneGlyph(0x10));
+}
+
+// A selection made by the mouse or by selecting all goes to the selection clipboard (X11's
+// PRIMARY) as it would be copied. The offscreen platform has none: the run on an X server
+// (UiOnXServer) is where this is checked.
+TEST(QtTextPaneOnX11, MouseAndSelectAllOfferTheirSelectionAsPrimary) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection()) {
+        ASSERT_NE(QGuiApplication::platformName(), "xcb");  // X11 always has one
+        GTEST_SKIP() << "no selection clipboard on "
+                     << QGuiApplication::platformName().toStdString();
+    }
+    const auto pane = ShownPane();
+    pane->SetWordWrap(false);
+    QtTextPane* const p = pane.get();
+    const struct {
+        const char* how;
+        std::function<void()> select;
+        QString primary;
+    } cases[] = {
+        {"Ctrl+A", [p] { QTest::keyClick(p, Qt::Key_A, Qt::ControlModifier); }, "ab\tc\nd"},
+        {"the menu's select all", [p] { p->CreateContextMenu()->actions().back()->trigger(); },
+         "ab\tc\nd"},
+        {"a drag",
+         [p] {
+             QTest::mousePress(p->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(*p, 0, 1));
+             const QPoint to = CellPoint(*p, 1, 1);
+             QMouseEvent move(QEvent::MouseMove, to, p->viewport()->mapToGlobal(to), Qt::NoButton,
+                              Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(p->viewport(), &move);
+             QTest::mouseRelease(p->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+         },
+         "b\tc\nd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        pane->SetText("ab\tc\r\nd");
+        clipboard->clear(QClipboard::Selection);
+        c.select();
+        EXPECT_EQ(clipboard->text(QClipboard::Selection), c.primary);
+    }
 }
 
 std::string Repeated(std::string_view piece, std::size_t size) {
