@@ -121,6 +121,8 @@ private:
     void SearchThreeWays(bool backward);
     void SearchShownText(const std::optional<std::string>& pattern, bool backward);
 
+    // FollowTick's work once the file's stamp changed; a FileError ends the following.
+    void FollowChange(std::int64_t size);
     // F5 and follow in the whole-file view, keeping the reading position.
     void ReloadWholeText();
     // The bytes of the file, the caption with its size.

@@ -1,12 +1,21 @@
 // Reload and follow: the file on view read again, once (F5) or whenever its size changes.
 #include "FileAccess.h"
+#include "FileError.h"
 #include "Utf16Text.h"
 #include "Viewer.h"
 
 namespace sorvel {
+namespace {
+
+// A file that is gone (or cannot be opened) is said to be so before the view changes: its
+// stat alone would make it an empty file of size 0.
+void RequireOpenable(const std::string& path) { const ReadOnlyFile file(path); }
+
+}  // namespace
 
 void Viewer::Reload() {
     if (state_.CurrentFile.empty()) return;
+    RequireOpenable(state_.CurrentFile);
     if (state_.WholeFileView) {
         ReloadWholeText();
         return;
@@ -59,7 +68,16 @@ void Viewer::FollowTick() {
     const FileStamp stamp = GetFileStamp(state_.CurrentFile);
     if (stamp == followedStamp_) return;
     followedStamp_ = stamp;
-    const std::int64_t size = stamp.Size;
+    try {
+        FollowChange(stamp.Size);
+    } catch (const FileError&) {
+        following_ = false;  // said once; the next ticks would only say it again
+        throw;
+    }
+}
+
+void Viewer::FollowChange(std::int64_t size) {
+    RequireOpenable(state_.CurrentFile);
     if (state_.WholeFileView) {
         ReloadWholeText();  // grown, shrunk or rewritten in place
         return;

@@ -5,10 +5,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "FileError.h"
 #include "TempFolder.h"
 #include "ViewerTestRig.h"
 
@@ -280,6 +282,44 @@ TEST_F(ViewerCommands, ReloadKeepsThePositionWithinTheNewRange) {
     EXPECT_EQ(Rig.Bar.Position(), 3979);
     EXPECT_EQ(Rig.AddressOf(Rig.Memo.LineCount() - 1), "0000F9F0");
     EXPECT_EQ(Rig.Surface.Caption, test::ExpectedCaption(path, 64000));
+}
+
+// The message of the FileError a command raises, or "" when it raises none.
+std::string ErrorOf(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const FileError& error) {
+        return error.what();
+    }
+    return {};
+}
+
+// A file deleted under F5 or follow, large or small: one error naming it and the reason,
+// the view as it was; following stops then, and says nothing more.
+TEST_F(ViewerCommands, ReloadAndFollowOfADeletedFileSayWhyOnce) {
+    const struct {
+        const char* What;
+        std::int64_t Size;
+        bool Follow;
+    } cases[] = {{"large, F5", 128000, false},
+                 {"small, F5", 1000, false},
+                 {"large, followed", 128000, true},
+                 {"small, followed", 1000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string path = Folder.Write(c.What, test::CountingBytes(c.Size));
+        ViewerRig rig;
+        rig.Open(path);
+        rig.View.SetFollow(c.Follow);
+        const std::string text = rig.Memo.Text();
+        std::filesystem::remove(path);
+        const auto command = [&] { c.Follow ? rig.View.FollowTick() : rig.View.Reload(); };
+        EXPECT_EQ(ErrorOf(command), "Cannot open file \"" + path + "\". No such file or directory");
+        EXPECT_EQ(rig.Surface.Caption, test::ExpectedCaption(path, c.Size));
+        EXPECT_EQ(rig.Memo.Text(), text);
+        EXPECT_FALSE(rig.View.Following());
+        EXPECT_EQ(ErrorOf([&] { rig.View.FollowTick(); }), "");
+    }
 }
 
 TEST_F(ViewerCommands, FollowKeepsAViewAtTheEndAtTheEnd) {

@@ -268,5 +268,22 @@ TEST_F(MainWindowTest, FollowAndF5KeepTheReadingPositionInTheWholeText) {
     EXPECT_TRUE(dialogs.Messages.empty());
 }
 
+// A followed file that is deleted: one error box naming it, then the timer stops.
+TEST_F(MainWindowTest, AFollowedFileThatIsGoneIsSaidOnce) {
+    const std::string path = LargeFile();
+    Start({path});
+    Press(Qt::Key_T, Qt::ControlModifier);
+    std::filesystem::remove(path);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages.empty(); }, 500));
+    QTest::qWait(3 * MainCommands::FollowIntervalMs);
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Icon, MessageIcon::Critical);
+    EXPECT_EQ(dialogs.Messages[0].Text,
+              "Cannot open file \"" + path + "\". No such file or directory");
+    EXPECT_FALSE(form->Commands().FollowTimer.isActive());
+    EXPECT_FALSE(Engine().Following());
+    EXPECT_EQ(Bar().Max(), LargeMax);  // the view as it was
+}
+
 }  // namespace
 }  // namespace sorvel::test
