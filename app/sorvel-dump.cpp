@@ -23,6 +23,7 @@
 #include "FileError.h"
 #include "FileSearch.h"
 #include "MemoryTextPane.h"
+#include "ModeSearchPattern.h"
 #include "PageBar.h"
 #include "PageRender.h"
 #include "PaneGlyphs.h"
@@ -34,6 +35,8 @@ namespace {
 struct SearchRequest {
     std::optional<sorvel::SearchPattern> Pattern;  // nothing: a text that no bytes match
     bool Backward = false;                         // as Shift+F3: before the bar's own row
+    // A text search's text in Windows-1251: its pattern is made for the mode at the run.
+    std::optional<std::string> Text = std::nullopt;
 };
 
 // How the page reaches standard output: as a terminal needs it, or byte for byte.
@@ -94,9 +97,7 @@ std::string SetSearch(DumpOptions& options, SearchRequest search) {
 // A text search typed in the locale's encoding, as the window's search field takes it.
 std::string SetTextSearch(DumpOptions& options, std::string_view value, bool backward) {
     const std::optional<std::string> text = sorvel::ArgumentTo1251(value);
-    if (!text) return SetSearch(options, {std::nullopt, backward});
-    return SetSearch(options,
-                     {sorvel::SearchPattern::Text(*text, sorvel::Cp1251CaseTables()), backward});
+    return SetSearch(options, {std::nullopt, backward, text});
 }
 
 // One row per option: its name, the value it takes (empty for a flag), its help lines,
@@ -234,9 +235,6 @@ std::optional<DumpOptions> ParseDumpArgs(int argc, char** argv, std::string& err
         }
     }
     if (error.empty() && (!haveFile || options.File.empty())) error = "no FILE given";
-    // The search reads the file's bytes; no code page changes what it finds.
-    if (error.empty() && options.Mode && options.Search)
-        error = "--mode does not go with --find, --find-back or --find-bytes";
     if (error.empty() && options.GoTo && (options.Mode || options.Search))
         error = "--goto goes with neither --mode nor a search";
     if (!error.empty()) return std::nullopt;
@@ -245,12 +243,13 @@ std::optional<DumpOptions> ParseDumpArgs(int argc, char** argv, std::string& err
 
 // Opens the file and puts it in the paged view at the chosen position, as the window would:
 // opening, then TXT - HEX into the wanted presentation, then the page bar. With a code page
-// chosen, the mode is stepped into as the window's menu does; a small file then stays whole.
+// chosen, the mode is stepped into as the window's menu does; a small file then stays whole
+// unless a search runs from a bar position.
 void ShowRequestedPage(sorvel::Viewer& viewer, const DumpOptions& options) {
     viewer.OpenFile(options.File);
     if (options.Mode) {
         viewer.ChooseCodePage(*options.Mode);
-        if (viewer.State().WholeFileView) return;
+        if (viewer.State().WholeFileView && !options.Search) return;
     }
     viewer.ShowPagedView(options.Text, options.Lines, options.Position);
 }
@@ -258,13 +257,18 @@ void ShowRequestedPage(sorvel::Viewer& viewer, const DumpOptions& options) {
 // The search from the row after the bar's position, as the search command starts it.
 std::int64_t RunSearch(const sorvel::PageBar& bar, const DumpOptions& options) {
     const SearchRequest& search = *options.Search;
-    if (!search.Pattern) return -1;
+    // A text in the bytes it has in the mode's encoding, as the window's search takes it.
+    const std::optional<sorvel::SearchPattern> pattern =
+        search.Text ? sorvel::TextPatternInMode(options.Mode.value_or(sorvel::CodePageMode::Win),
+                                                *search.Text)
+                    : search.Pattern;
+    if (!pattern) return -1;
     const std::int64_t position = bar.Position();
     const auto direction =
         search.Backward ? sorvel::SearchDirection::Backward : sorvel::SearchDirection::Forward;
     const std::int64_t from =
         search.Backward ? sorvel::SearchBackOffset(position) : sorvel::SearchStartOffset(position);
-    return sorvel::SearchInFile(options.File, *search.Pattern, direction, from,
+    return sorvel::SearchInFile(options.File, *pattern, direction, from,
                                 sorvel::FastSearchOptions())
         .Offset;
 }

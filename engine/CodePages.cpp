@@ -120,6 +120,38 @@ std::string Koi8rToAnsiText(std::string_view koi8rText) {
     return MapBytes(koi8rText, tables::Koi8rTo1251);
 }
 
+std::optional<std::uint8_t> AnsiToKoi8r(std::uint8_t ansi) {
+    // The KOI8-R table read backwards; its '?' stands for every character 1251 lacks.
+    static const std::array<std::int16_t, 256> koi8rOf1251 = [] {
+        std::array<std::int16_t, 256> inverse{};
+        inverse.fill(-1);
+        for (int byte = 0; byte < 256; ++byte) {
+            const std::uint8_t mapped = tables::Koi8rTo1251[byte];
+            if (mapped != QuestionMark || byte == QuestionMark)
+                inverse[mapped] = static_cast<std::int16_t>(byte);
+        }
+        return inverse;
+    }();
+    if (koi8rOf1251[ansi] < 0) return std::nullopt;
+    return static_cast<std::uint8_t>(koi8rOf1251[ansi]);
+}
+
+std::string Utf8Of1251(std::uint8_t ansi) {
+    const char32_t code = Cp1251ToUnicode(ansi);
+    std::string out;
+    if (code < 0x80) {
+        out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {  // 1251 holds nothing past the Basic Multilingual Plane
+        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+    return out;
+}
+
 std::string Utf8To1251(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());

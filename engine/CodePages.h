@@ -17,6 +17,12 @@ std::string OemToAnsiText(std::string_view oemText);
 // lacks).
 std::string Koi8rToAnsiText(std::string_view koi8rText);
 
+// The KOI8-R byte of a Windows-1251 character, or nothing when KOI8-R lacks it.
+std::optional<std::uint8_t> AnsiToKoi8r(std::uint8_t ansi);
+
+// The UTF-8 bytes of a Windows-1251 character.
+std::string Utf8Of1251(std::uint8_t ansi);
+
 // UTF-8 to Windows-1251: one byte for each character, '?' for each character 1251 lacks, and
 // one '?' for each byte that is not part of a well-formed sequence (a cut, overlong or
 // surrogate encoding, a stray continuation byte), so nothing is dropped. A byte-order mark

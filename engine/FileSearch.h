@@ -109,12 +109,22 @@ struct HexPatternParse {
 };
 HexPatternParse ParseHexPattern(std::string_view text);
 
+// A character's two encoded forms, of one length.
+struct CharForms {
+    std::string Upper;
+    std::string Lower;
+};
+
 // What a scan matches at position k of its pattern: the byte Upper[k] or Lower[k], or any
 // byte where Any[k] is set (Any empty: no wildcards).
 struct SearchPattern {
     std::vector<std::uint8_t> Upper;
     std::vector<std::uint8_t> Lower;
     std::vector<bool> Any;
+    // Where the pairs alone also take bytes that are no form of the text (UTF-8: Р is D0 A0
+    // and р D1 80, so D0 80 passes the pairs), the characters in order: an occurrence holds
+    // each one's Upper or Lower whole. Empty: the pairs are exact.
+    std::vector<CharForms> Forms;
     std::size_t Length() const { return Upper.size(); }
     // A text, each character in either of its two forms.
     static SearchPattern Text(std::string_view text, const CaseTables& tables);

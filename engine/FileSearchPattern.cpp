@@ -1,6 +1,7 @@
 #include "FileSearchPattern.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace sorvel {
 namespace {
@@ -39,6 +40,7 @@ PreparedPattern PreparePattern(const SearchPattern& pattern) {
     p.Length = pattern.Length();
     p.Upper = pattern.Upper;
     p.Lower = pattern.Lower;
+    p.Forms = pattern.Forms;
     p.HasWildcards = std::find(pattern.Any.begin(), pattern.Any.end(), true) != pattern.Any.end();
     std::vector<std::size_t> order;  // the positions that test a byte
     for (std::size_t k = 0; k < p.Length; ++k) {
@@ -81,6 +83,17 @@ PreparedPattern PreparePattern(const SearchPattern& pattern) {
         return p.Upper[k] == p.Upper[0] && p.Lower[k] == p.Lower[0];
     });
     return p;
+}
+
+bool HoldsForms(const PreparedPattern& pattern, const std::uint8_t* at) {
+    for (const CharForms& forms : pattern.Forms) {
+        const std::size_t n = forms.Upper.size();
+        if (std::memcmp(at, forms.Upper.data(), n) != 0 &&
+            std::memcmp(at, forms.Lower.data(), n) != 0)
+            return false;
+        at += n;
+    }
+    return true;
 }
 
 PreparedPattern PreparePattern(std::string_view pattern, const CaseTables& tables) {

@@ -38,7 +38,12 @@ struct PreparedPattern {
     std::vector<std::uint8_t> AnyBytes;
     std::vector<std::uint8_t> OrBits;
     std::vector<std::uint8_t> Value;
+    // As in SearchPattern: what a match of the pairs must also hold to be an occurrence.
+    std::vector<CharForms> Forms;
 };
+
+// Whether the Length bytes at `at` hold every character's Upper or Lower form whole.
+bool HoldsForms(const PreparedPattern& pattern, const std::uint8_t* at);
 
 // For a pattern with at least one position that is not a wildcard.
 PreparedPattern PreparePattern(const SearchPattern& pattern);

@@ -12,18 +12,33 @@ namespace {
 // forward kernels find the last occurrence with little scanned twice.
 constexpr std::size_t BackwardStep = std::size_t{64} * 1024;
 
+// The kernel's first match in `data` that is an occurrence: a match of the byte pairs that
+// holds no form of a character is stepped past, and the scan goes on as if it were not there.
+std::ptrdiff_t FindOccurrence(const ScanJob& job, const std::uint8_t* data, std::size_t length) {
+    std::ptrdiff_t at = job.Find(job.Pattern, data, length);
+    if (job.Pattern.Forms.empty()) return at;
+    for (std::size_t from = 0; at >= 0;) {
+        const std::size_t hit = from + static_cast<std::size_t>(at);
+        if (HoldsForms(job.Pattern, data + hit)) return static_cast<std::ptrdiff_t>(hit);
+        from = hit + 1;
+        if (length - from < job.Pattern.Length) return -1;
+        at = job.Find(job.Pattern, data + from, length - from);
+    }
+    return -1;
+}
+
 // The last i with i + n <= length at which the pattern matches `data`, or -1.
 std::ptrdiff_t FindLastInRegion(const ScanJob& job, const std::uint8_t* data, std::size_t length) {
     const std::size_t n = job.Pattern.Length;
     if (length < n) return -1;
     for (std::size_t end = length - n + 1; end > 0;) {  // starts below `end` still to try
         const std::size_t begin = end > BackwardStep ? end - BackwardStep : 0;
-        std::ptrdiff_t at = job.Find(job.Pattern, data + begin, end - begin + n - 1);
+        std::ptrdiff_t at = FindOccurrence(job, data + begin, end - begin + n - 1);
         if (at >= 0) {
             // The last of this step's starts: on from each one found.
             std::size_t last = begin + static_cast<std::size_t>(at);
             while (last + 1 < end &&
-                   (at = job.Find(job.Pattern, data + last + 1, end - last - 2 + n)) >= 0)
+                   (at = FindOccurrence(job, data + last + 1, end - last - 2 + n)) >= 0)
                 last += 1 + static_cast<std::size_t>(at);
             return static_cast<std::ptrdiff_t>(last);
         }
@@ -45,7 +60,7 @@ RangeEnd ScanForward(const ScanJob& job, const ReadSlots& slots, std::int64_t fi
         if (chunk.Asked == 0) return {};
         if (chunk.Got == 0 || !onChunk(chunk.Offset, chunk.Got)) return {-1, true};
         if (carry != 0) std::memcpy(chunk.Into - carry, regionEnd - carry, carry);
-        const std::ptrdiff_t at = job.Find(job.Pattern, chunk.Into - carry, carry + chunk.Got);
+        const std::ptrdiff_t at = FindOccurrence(job, chunk.Into - carry, carry + chunk.Got);
         if (at >= 0) return {chunk.Offset - static_cast<std::int64_t>(carry) + at};
         carry = std::min(keep, carry + chunk.Got);
         regionEnd = chunk.Into + chunk.Got;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "FileSearch.h"
+#include "ModeSearchPattern.h"
 #include "PageRender.h"
 #include "TextSearch.h"
 #include "Viewer.h"
@@ -58,8 +59,9 @@ void Viewer::SearchThreeWays(bool backward) {
     } else if (state_.TextView) {
         Messages.ShowMessage(PagedTextRefusal);
     } else {
+        // The bytes the text has in the encoding the file is read in.
         std::optional<SearchPattern> search;
-        if (pattern) search = SearchPattern::Text(*pattern, Cp1251CaseTables());
+        if (pattern) search = TextPatternInMode(ActiveCodePage(), *pattern);
         SearchFileFromBar(search, backward);
     }
 }

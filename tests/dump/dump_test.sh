@@ -103,5 +103,10 @@ mode_is UCODE "$dir/utf8.log" '\237\321\200\320\270\320\262\320\265\321\202%37s'
 mode_is utf-8 "$dir/utf8.txt" '\317\360\350\342\345\362\n\354\350\360\020'  # any case
 mode_is Koi8-r "$dir/koi8r.txt" '\317\360\350\342\345\362'
 refused "--mode takes one of WIN DOS UCODE UTF-8 KOI8-R" --mode utf8 "$f"
-check 2 "" "*--mode does not go with --find*" --mode WIN --find x "$f"
+# A search in a mode finds the text's bytes in the mode's encoding; WIN's are 1251's.
+check 0 17 "" --mode UTF-8 --find РИВЕТ "$dir/utf8.log"             # from offset 16
+check 0 15 "" --mode UTF-8 --find-back ПРИВЕТ --position 100 "$dir/utf8.log"
+check 0 -1 "" --mode WIN --find ривет "$dir/utf8.log"
+check 0 0 "" --mode KOI8-R --find-back привет --position 1 "$dir/koi8r.txt"
+check 0 -1 "" --mode DOS --find-back привет --position 1 "$dir/koi8r.txt"
 echo ok

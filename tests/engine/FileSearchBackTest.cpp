@@ -7,6 +7,7 @@
 
 #include "FileSearch.h"
 #include "FileSearchScan.h"
+#include "ScanWays.h"
 #include "SearchReference.h"
 #include "TempFolder.h"
 
@@ -53,19 +54,14 @@ TEST(FileSearchBackTest, CasesOfTheBackwardSearch) {
         EXPECT_EQ(SearchInFile(path, pattern, SearchDirection::Backward, c.Before, {}).Offset,
                   c.Expected)
             << c.What;
-        for (const ScanKernel kernel : AvailableScanKernels()) {
-            for (const ScanSettings& settings :
-                 {ScanSettings{.Kernel = kernel, .ReadBytes = 4096, .Threads = 1},
-                  ScanSettings{
-                      .Kernel = kernel, .SplitFrom = 2, .Threads = 3, .PieceBytes = 1000}}) {
-                const SearchHit hit =
-                    SearchFile(path, [&](const ByteReader& source, std::int64_t size) {
-                        return SearchInSourceWith(source, size, pattern, SearchDirection::Backward,
-                                                  c.Before, {}, settings);
-                    });
-                EXPECT_EQ(hit.Offset, c.Expected) << c.What << " (" << ScanKernelName(kernel)
-                                                  << ", " << settings.Threads << " threads)";
-            }
+        for (const ScanSettings& settings : test::EveryScanWay()) {
+            const SearchHit hit =
+                SearchFile(path, [&](const ByteReader& source, std::int64_t size) {
+                    return SearchInSourceWith(source, size, pattern, SearchDirection::Backward,
+                                              c.Before, {}, settings);
+                });
+            EXPECT_EQ(hit.Offset, c.Expected)
+                << c.What << " (" << test::ScanWayName(settings) << ")";
         }
     }
 }

@@ -170,6 +170,46 @@ TEST(RunSearchTest, NoTextToSearchFindsNothing) {
     }
 }
 
+// "журнала" in UTF-8 at 1000 and in KOI8-R at 3000: each mode finds its own, both ways,
+// and the other modes pass over both.
+TEST(RunSearchTest, HexPagesSearchTheTextInTheModesEncoding) {
+    const std::string utf8 = "\xD0\xB6\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB\xD0\xB0";
+    const std::string koi8r = "\xD6\xD5\xD2\xCE\xC1\xCC\xC1";
+    struct ModeCase {
+        CodePageMode Mode;
+        std::int64_t Position;  // the bar after a search forward from the start, and back
+        std::string Address;    // from the end; "" when nothing is found either way
+    };
+    const ModeCase cases[] = {{CodePageMode::Utf8, 62, "000003E0"},
+                              {CodePageMode::Koi8r, 187, "00000BB0"},
+                              {CodePageMode::Win, 0, ""},
+                              {CodePageMode::Dos, 0, ""}};
+    test::TempFolder folder;
+    const std::string path = folder.Write("log", FileWith(64000, {{1000, utf8}, {3000, koi8r}}));
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(ModeCaption(c.Mode));
+        ViewerRig rig;
+        OpenHex(rig, path);
+        rig.View.ChooseCodePage(c.Mode);
+        if (rig.View.State().TextView) rig.View.Button5Click();
+        rig.Surface.SearchText = "\xC6\xD3\xD0\xCD\xC0\xCB\xC0";  // ЖУРНАЛА
+        for (const bool backward : {false, true}) {
+            const std::int64_t start = backward ? rig.Bar.Max() : 0;
+            rig.Bar.SetPosition(start);
+            if (backward) {
+                rig.View.SearchPrevious();
+            } else {
+                rig.View.Edit1Enter();
+            }
+            EXPECT_EQ(rig.Bar.Position(), c.Address.empty() ? start : c.Position);
+            if (!c.Address.empty()) {
+                EXPECT_EQ(Selected(rig), c.Address);
+            }
+        }
+        EXPECT_EQ(rig.Dialogs.Messages.size(), c.Address.empty() ? 2u : 0u);
+    }
+}
+
 TEST(RunSearchTest, WholeFileViewSearchesTheShownText) {
     test::TempFolder folder;
     ViewerRig rig;
