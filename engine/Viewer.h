@@ -125,6 +125,8 @@ private:
     void FollowChange(std::int64_t size);
     // F5 and follow in the whole-file view, keeping the reading position.
     void ReloadWholeText();
+    // The whole-file view's file grown large, shown paged where it was read.
+    void ShowGrownText(std::optional<std::int64_t> topByte);
     // The bytes of the file, the caption with its size.
     void MeasureFile();
     // Runs an in-file scan with its progress shown and the stop honoured; nothing when it

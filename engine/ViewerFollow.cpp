@@ -1,4 +1,6 @@
 // Reload and follow: the file on view read again, once (F5) or whenever its size changes.
+#include <optional>
+
 #include "FileAccess.h"
 #include "FileError.h"
 #include "Utf16Text.h"
@@ -31,16 +33,21 @@ void Viewer::ReloadWholeText() {
     const std::int64_t selStart = Memo1.SelStart(), selLength = Memo1.SelLength();
     const std::int64_t top = Memo1.FirstVisibleIndex();
     const bool atEnd = selStart + selLength >= static_cast<std::int64_t>(Memo1.Text().size());
+    const CodePageMode mode = ActiveCodePage();
+    // The byte at the top of the view, where each character is one byte of the file.
+    std::optional<std::int64_t> topByte;
+    if (!atEnd &&
+        (mode == CodePageMode::Win || mode == CodePageMode::Dos || mode == CodePageMode::Koi8r))
+        topByte = top;
     // The text again in the code page on view; a file grown large opens paged.
-    if (ActiveCodePage() == CodePageMode::Ucode &&
-        GetFileSize64(state_.CurrentFile) < WholeFileLimit) {
+    if (mode == CodePageMode::Ucode && GetFileSize64(state_.CurrentFile) < WholeFileLimit) {
         MeasureFile();
         LoadUnicodeText(state_.CurrentFile, state_.CurrentFile, Memo1);
     } else {
         OpenCurrentFile();
     }
     if (!state_.WholeFileView) {
-        if (atEnd) ScrollBar1.SetPosition(ScrollBar1.Max());  // grown large: its last page
+        ShowGrownText(topByte);
         return;
     }
     if (atEnd) {
@@ -52,6 +59,17 @@ void Viewer::ReloadWholeText() {
     Memo1.SetSelStart(selStart);
     Memo1.SetSelLength(selLength);
     Memo1.SetFirstVisibleIndex(top);  // after the selection, which scrolls to its caret
+}
+
+// Grown past the whole-file limit (a log that is followed, most often): text pages, as the
+// text was read (hex for UCODE, whose text pages would show its raw UTF-16), at the page
+// that begins with the row of the byte on top, or else at the last page.
+void Viewer::ShowGrownText(std::optional<std::int64_t> topByte) {
+    const std::int64_t before = ScrollBar1.Position();
+    state_.TextView = ActiveCodePage() != CodePageMode::Ucode;
+    // A text page at position p begins with row p - 1.
+    ScrollBar1.SetPosition(topByte ? *topByte / PageRowBytes + 1 : ScrollBar1.Max());
+    if (ScrollBar1.Position() == before) ShowPage();  // moving the bar renders already
 }
 
 void Viewer::SetFollow(bool on) {

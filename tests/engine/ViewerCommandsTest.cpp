@@ -386,6 +386,55 @@ TEST_F(ViewerCommands, ReloadAndFollowKeepTheReadingPositionInTheWholeText) {
     }
 }
 
+// A followed text that grows past the whole-file limit goes on in text pages where it was
+// read: the page of the top line's byte where characters are bytes, else the last page.
+TEST_F(ViewerCommands, FollowOfATextGrownLargeGoesOnInTextPages) {
+    std::string lines;
+    for (int i = 0; i < 5000; ++i) lines += "line " + std::to_string(1000 + i) + "\r\n";
+    const std::int64_t readingTop = 3000 * 11;  // the start of "line 4000"
+    const struct {
+        const char* What;
+        CodePageMode Mode;
+        bool AtEnd;
+        bool TextView;
+        std::int64_t PageOffset;  // -1: the last page
+    } cases[] = {
+        {"WIN at the end", CodePageMode::Win, true, true, -1},
+        {"WIN reading", CodePageMode::Win, false, true, readingTop / 16 * 16},
+        {"KOI8-R reading", CodePageMode::Koi8r, false, true, readingTop / 16 * 16},
+        {"UTF-8 reading: no byte of its own", CodePageMode::Utf8, false, true, -1},
+        {"UCODE at the end: its text pages would be raw", CodePageMode::Ucode, true, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string path = Folder.Write("grows", lines);
+        ViewerRig rig;
+        rig.Open(path);
+        rig.View.ChooseCodePage(c.Mode);
+        rig.View.SetFollow(true);
+        rig.Memo.SetFirstVisibleIndex(readingTop);
+        rig.Memo.SetSelStart(c.AtEnd ? static_cast<std::int64_t>(rig.Memo.Text().size())
+                                     : readingTop + 2);
+        std::ofstream(path, std::ios::app) << std::string(20000, 'T');
+        rig.View.FollowTick();
+        ASSERT_FALSE(rig.View.State().WholeFileView);
+        EXPECT_EQ(rig.View.State().TextView, c.TextView);
+        if (c.PageOffset < 0) {
+            EXPECT_EQ(rig.Bar.Position(), rig.Bar.Max());
+            EXPECT_TRUE(rig.LastLine().ends_with("TTTT")) << rig.LastLine();
+        } else {
+            EXPECT_EQ(rig.View.State().PageOffset, c.PageOffset);
+            EXPECT_EQ(rig.Memo.Text().find("line 4000"), readingTop % 16);
+        }
+        rig.Bar.SetPosition(rig.Bar.Max());  // then on like tail -f, in the same pages
+        std::ofstream(path, std::ios::app) << std::string(1600, 'U');
+        rig.View.FollowTick();
+        EXPECT_EQ(rig.Bar.Position(), rig.Bar.Max());
+        EXPECT_EQ(rig.View.State().TextView, c.TextView);
+        EXPECT_TRUE(rig.Dialogs.Messages.empty());
+    }
+}
+
 // Rewritten in place, the same size: the page on view is read again, never left stale.
 TEST_F(ViewerCommands, FollowRereadsAFileRewrittenInPlace) {
     const std::string path = Folder.Write("data", test::CountingBytes(64000));
