@@ -73,8 +73,9 @@ public:
     // Whether the code page menu offers a mode: UCODE only while the file on view is small.
     bool CanChooseCodePage(CodePageMode mode) const;
     // The code page menu: does what the cycle's step into that mode does; UTF-8 and KOI8-R
-    // set their labels, give the pane the focus and re-open the file. A mode that cannot be
-    // chosen is refused without a change.
+    // set their labels, give the pane the focus and re-open the file, or in the paged view
+    // render the page on view again, of the same kind at the same bar position. A mode that
+    // cannot be chosen is refused without a change.
     void ChooseCodePage(CodePageMode mode);
     // The search command: in the shown text, refused in text pages, in the file's bytes.
     void RunSearch();

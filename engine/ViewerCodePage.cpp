@@ -14,12 +14,15 @@ struct ModeEntry {
     CodePageMode Mode;
     std::string_view Label4;
     bool DecodeUtf16;  // UCODE is rendered here; every other mode by reopening the file
+    // The modes that convert text pages render the page on view again, of the same kind at
+    // the same bar position, in place of re-opening a paged file at its first hex page.
+    bool KeepsPage;
 };
 
 constexpr ModeEntry ModeEntries[] = {
-    {CodePageMode::Win, "UCODE DOS", false}, {CodePageMode::Dos, "WIN UCODE", false},
-    {CodePageMode::Ucode, "DOS WIN", true},  {CodePageMode::Utf8, "WIN DOS", false},
-    {CodePageMode::Koi8r, "WIN DOS", false},
+    {CodePageMode::Win, "UCODE DOS", false, false}, {CodePageMode::Dos, "WIN UCODE", false, false},
+    {CodePageMode::Ucode, "DOS WIN", true, false},  {CodePageMode::Utf8, "WIN DOS", false, true},
+    {CodePageMode::Koi8r, "WIN DOS", false, true},
 };
 
 enum class SizeCondition { Any, Small, Large };
@@ -77,6 +80,9 @@ void Viewer::StepIntoCodePage(CodePageMode mode) {
     Surface.SetLabel4Caption(entry.Label4);
     if (entry.DecodeUtf16) {
         LoadUnicodeText(state_.CurrentFile, state_.CurrentFile, Memo1);
+    } else if (entry.KeepsPage && !state_.WholeFileView) {
+        Memo1.SetFocus();
+        ShowPage();
     } else {
         Memo1.SetFocus();
         OpenCurrentFile();

@@ -105,9 +105,7 @@ TEST_F(CodePageMenuTest, LargeFileTextPagesDecodeAndHexPagesStayRaw) {
     EXPECT_EQ(surface_.Label3, "WIN");
     EXPECT_EQ(memo_.Text(), rawText);
 
-    Choose(CodePageMode::Utf8);
-    EXPECT_EQ(viewer_.State().PageOffset, 0);  // re-opened as a hex page at the start
-    viewer_.ShowPagedView(true, 23, 2);
+    EXPECT_EQ(Choose(CodePageMode::Utf8), 1);  // the text page stays, decoded
     const std::string decoded = memo_.Text();
     EXPECT_EQ(decoded.substr(0, 6), "?\xF0\xE8\xE2\xE5\xF2");  // the cut П, then "ривет"
     EXPECT_EQ(decoded.size(), rawText.size() - 5);  // five two-byte letters, one byte each
@@ -118,6 +116,46 @@ TEST_F(CodePageMenuTest, LargeFileTextPagesDecodeAndHexPagesStayRaw) {
     Choose(CodePageMode::Win);
     viewer_.ShowPagedView(true, 23, 2);
     EXPECT_EQ(memo_.Text(), rawText);
+}
+
+// On a large file the modes that convert text pages keep the page on view (its kind and the
+// bar) and render it again; WIN and DOS re-open the file at its first hex page, as ever.
+TEST_F(CodePageMenuTest, ModesChosenOnALargeFileKeepOrReopenThePage) {
+    std::string log;
+    while (log.size() < 200'000)
+        log += "\xD0\xB6\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB\xD0\xB0\n";
+    rig_.Open(folder_.Write("large.log", log));
+    struct Row {
+        CodePageMode Mode;
+        bool TextBefore;
+        bool KeepsPage;
+    };
+    const Row rows[] = {
+        {CodePageMode::Utf8, true, true},  {CodePageMode::Utf8, false, true},
+        {CodePageMode::Koi8r, true, true}, {CodePageMode::Koi8r, false, true},
+        {CodePageMode::Win, true, false},  {CodePageMode::Dos, true, false},
+        {CodePageMode::Dos, false, false},
+    };
+    constexpr std::int64_t Position = 1000;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(ModeCaption(row.Mode)) + (row.TextBefore ? " text" : " hex"));
+        Choose(CodePageMode::Win);
+        viewer_.ShowPagedView(row.TextBefore, 23, Position);
+        const std::string before = memo_.Text();
+        EXPECT_EQ(Choose(row.Mode), 1);
+        EXPECT_EQ(surface_.Label3, ModeCaption(row.Mode));
+        const bool textAfter = row.KeepsPage && row.TextBefore;
+        EXPECT_EQ(viewer_.State().TextView, textAfter);
+        EXPECT_FALSE(viewer_.State().WholeFileView);
+        EXPECT_EQ(rig_.Bar.Position(), row.KeepsPage ? Position : 0);
+        const std::string after = memo_.Text();
+        // What the mode shows there when the page is rendered afresh.
+        viewer_.ShowPagedView(textAfter, viewer_.State().LinesPerPage, rig_.Bar.Position());
+        EXPECT_EQ(after, memo_.Text());
+        if (row.KeepsPage) {
+            EXPECT_EQ(after == before, !row.TextBefore);  // a hex page stays byte-exact
+        }
+    }
 }
 
 }  // namespace

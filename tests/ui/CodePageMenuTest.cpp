@@ -151,5 +151,21 @@ TEST_F(CodePageMenuTest, TheModeOutlivesTheFileAndReadsTextPagesOfALargeOne) {
     EXPECT_EQ(Labels(), "UTF-8 / WIN DOS");
 }
 
+TEST_F(CodePageMenuTest, TheKeyOnALargeFilesTextPageKeepsThePage) {
+    const std::string path = folder.WriteSparse("large.log", 1 << 20, {{15, Utf8Text}});
+    Start({path});
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    QTest::mouseClick(form->Button5, Qt::LeftButton);
+    ASSERT_EQ(Pane().Text().substr(0, 3), Utf8Text.substr(1, 3));  // raw, from inside the П
+    Press(Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(Labels(), "UTF-8 / WIN DOS");
+    EXPECT_EQ(Bar().Position(), 2);
+    EXPECT_TRUE(Engine().State().TextView);
+    std::string cutText = Utf8TextIn1251;
+    cutText[0] = '?';
+    EXPECT_EQ(Pane().Text().substr(0, Utf8TextIn1251.size()), cutText);
+}
+
 }  // namespace
 }  // namespace sorvel::test
