@@ -1,16 +1,83 @@
 #include "StartupEnvironment.h"
 
+#include <pthread.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QString>
+#include <QtGlobal>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
-#include <vector>
+#include <optional>
+#include <string_view>
 
 namespace sorvel {
 namespace {
+
+// The temporary folder Qt is given when no runtime folder is private: a device, not a folder,
+// so the runtime folder Qt then tries to make in it fails to be made, for every user.
+constexpr char NoFolder[] = "/dev/null";
+
+struct UsersValue {
+    std::string Name;
+    std::optional<std::string> Value;  // none: the user had it unset
+};
+
+// The variables PrepareStartupEnvironment replaced, with the user's own values.
+std::vector<UsersValue>& ReplacedVariables() {
+    static std::vector<UsersValue> replaced;
+    return replaced;
+}
+
+bool IsReplaced(std::string_view name) {
+    const std::vector<UsersValue>& replaced = ReplacedVariables();
+    return std::any_of(replaced.begin(), replaced.end(),
+                       [name](const UsersValue& variable) { return variable.Name == name; });
+}
+
+// The environment a new process is to start with; null: the program's own.
+std::atomic<char**> childEnvironment{nullptr};
+
+// Runs in a new process right after the copy is made, before it starts its program: only a
+// pointer is set, which is safe there.
+void ChildTakesUsersEnvironment() {
+    if (char** users = childEnvironment.load()) environ = users;
+}
+
+void SetForQt(const char* name, const std::optional<std::string>& value) {
+    const char* old = std::getenv(name);
+    if ((old == nullptr && !value) || (old != nullptr && value && *value == old)) return;
+    if (!IsReplaced(name))
+        ReplacedVariables().push_back(
+            {name, old != nullptr ? std::optional<std::string>(old) : std::nullopt});
+    if (value)
+        ::setenv(name, value->c_str(), 1);
+    else
+        ::unsetenv(name);
+}
+
+QtMessageHandler qtMessageHandler = nullptr;
+
+// Qt reports the runtime folder it could not make inside NoFolder at start-up and at each
+// link: the program chose that on purpose, and the user has nothing to mend.
+void WithoutNoFolderComplaints(QtMsgType type, const QMessageLogContext& context,
+                               const QString& message) {
+    static const QString inNoFolder = QString::fromLatin1("'%1/").arg(QLatin1String(NoFolder));
+    if (message.startsWith(QLatin1String("QStandardPaths: ")) && message.contains(inNoFolder))
+        return;
+    if (qtMessageHandler != nullptr) qtMessageHandler(type, context, message);
+}
+
+void HideComplaintsAboutNoFolder() {
+    static const bool installed = [] {
+        qtMessageHandler = qInstallMessageHandler(WithoutNoFolderComplaints);
+        return true;
+    }();
+    static_cast<void>(installed);
+}
 
 std::string Variable(const char* name) {
     const char* value = std::getenv(name);
@@ -84,12 +151,18 @@ std::string WithoutLaunchingEntries(const std::string& address) {
 }
 
 void PrepareStartupEnvironment() {
+    ReplacedVariables().clear();
     std::string runtime = Variable("XDG_RUNTIME_DIR");
     if (!IsPrivateFolder(runtime)) {
-        const std::string folder = PrivateRuntimeFolder();
-        if (!folder.empty()) {
-            ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-            runtime = folder;
+        runtime = PrivateRuntimeFolder();
+        if (!runtime.empty()) {
+            SetForQt("XDG_RUNTIME_DIR", runtime);
+        } else {
+            // Qt refuses any runtime folder that is not private and then makes
+            // $TMPDIR/runtime-<user>; in NoFolder it cannot, and answers "none".
+            SetForQt("XDG_RUNTIME_DIR", std::nullopt);
+            SetForQt("TMPDIR", NoFolder);
+            HideComplaintsAboutNoFolder();
         }
     }
     const std::string given = Variable("DBUS_SESSION_BUS_ADDRESS");
@@ -100,7 +173,23 @@ void PrepareStartupEnvironment() {
         const std::string socket = runtime + "/bus";
         address = !runtime.empty() && IsOwnSocket(socket) ? DBusSocketAddress(socket) : "disabled:";
     }
-    if (address != given) ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    SetForQt("DBUS_SESSION_BUS_ADDRESS", address);
 }
+
+UsersEnvironmentForChildren::UsersEnvironmentForChildren() {
+    if (ReplacedVariables().empty()) return;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        if (!IsReplaced(text.substr(0, text.find('=')))) entries_.emplace_back(text);
+    }
+    for (const UsersValue& variable : ReplacedVariables())
+        if (variable.Value) entries_.push_back(variable.Name + '=' + *variable.Value);
+    for (std::string& entry : entries_) environment_.push_back(entry.data());
+    environment_.push_back(nullptr);
+    static const bool hooked = ::pthread_atfork(nullptr, nullptr, ChildTakesUsersEnvironment) == 0;
+    if (hooked) childEnvironment.store(environment_.data());
+}
+
+UsersEnvironmentForChildren::~UsersEnvironmentForChildren() { childEnvironment.store(nullptr); }
 
 }  // namespace sorvel

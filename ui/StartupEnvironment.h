@@ -5,11 +5,14 @@
 //   "dbus-launch" found on PATH the first time Qt asks for the bus (accessibility does, on
 //   X); the user's own bus is named when its socket is there, else a bus that never
 //   connects;
-// - Qt's platform start looks into the runtime folder (for a sandbox marker) and, with none
-//   set or an unusable one, makes $TMPDIR/runtime-<user>; it is pointed at a private folder
-//   that exists already.
+// - Qt's platform start, and each link it opens, looks into the runtime folder for a
+//   sandbox marker; with none set or an unusable one, Qt makes $TMPDIR/runtime-<user>. It
+//   is pointed at a private folder that exists already; with none, Qt is given a temporary
+//   folder inside /dev/null, where nothing can be made, and finds no runtime folder at all.
+// The programs the user's browser is started through get the user's own values back.
 
 #include <string>
+#include <vector>
 
 namespace sorvel {
 
@@ -17,8 +20,24 @@ namespace sorvel {
 // address of the user's that would start a program loses those entries.
 void PrepareStartupEnvironment();
 
+// While one lives, a process the program starts gets the values of the user's environment
+// that PrepareStartupEnvironment replaced; the program itself keeps its own. Meant for the
+// moment the desktop is handed a web address: Qt looks into the runtime folder again
+// before it starts the opener, so the program's own variables must stay in force.
+class UsersEnvironmentForChildren {
+public:
+    UsersEnvironmentForChildren();
+    ~UsersEnvironmentForChildren();
+    UsersEnvironmentForChildren(const UsersEnvironmentForChildren&) = delete;
+    UsersEnvironmentForChildren& operator=(const UsersEnvironmentForChildren&) = delete;
+
+private:
+    std::vector<std::string> entries_;
+    std::vector<char*> environment_;
+};
+
 // A folder Qt takes as its runtime folder untouched: a real folder (not a link), owned by
-// the effective user, of mode 0700 exactly. Qt would change the mode of any other.
+// the effective user, of mode 0700 exactly. Qt refuses any other and makes one of its own.
 bool IsPrivateFolder(const std::string& path);
 
 // The session bus address of a socket path, its bytes escaped as D-Bus addresses want.

@@ -6,6 +6,7 @@
 #include "DesignedFont.h"
 #include "Glyphs.h"
 #include "OuterSize.h"
+#include "StartupEnvironment.h"
 
 namespace sorvel {
 namespace {
@@ -63,7 +64,12 @@ LinkLabel* MakeLink(QWidget* parent, const char* text, const QRect& bounds) {
 
 }  // namespace
 
-bool OpenWithDesktop(const QUrl& address) { return QDesktopServices::openUrl(address); }
+bool OpenWithDesktop(const QUrl& address) {
+    // The desktop's opener and the browser it starts run in the user's environment, not in
+    // the one the program made for Qt.
+    const UsersEnvironmentForChildren usersEnvironment;
+    return QDesktopServices::openUrl(address);
+}
 
 QImage AboutPicture() {
     // The program's own icon: a page of hex rows under a magnifying lens.

@@ -1,14 +1,19 @@
 #!/usr/bin/env python3
 """The program starts no process and creates or changes nothing on disk, whatever the
-environment: no session bus address, no runtime folder (and once with one), and a PATH whose
-first folder holds a dbus-launch that would leave a mark. Run under strace -f against a real
-X server (Xvfb): a whole session through the session driver, then the real program started on
-a file and ended by Esc.
+environment: no session bus address, no runtime folder (and once with one), no private folder
+at all (a home open to others; the user nobody with no home), and a PATH whose first folder
+holds a dbus-launch that would leave a mark. Run under strace -f against a real X server
+(Xvfb): a whole session through the session driver, then the real program started on a file
+and ended by Esc. Then an About box link is clicked through the link driver: the desktop's
+opener (a fake one on PATH) must get the user's own environment, not the program's.
 
-usage: no_side_effects_test.py SESSION-DRIVER SORVEL
-Exit 77 (skipped) when strace, Xvfb or xdotool is missing."""
+usage: no_side_effects_test.py SESSION-DRIVER SORVEL LINK-DRIVER
+Exit 77 (skipped) when strace, Xvfb or xdotool is missing; the run as nobody is skipped
+without root, setpriv or that user."""
 
+import grp
 import os
+import pwd
 import re
 import shutil
 import signal
@@ -57,15 +62,16 @@ def first_path(arguments):
     return match.group(1) if match else ""
 
 
-def faults(trace_path):
-    """Every traced call that started a process or created, changed or removed a file."""
+def faults(trace_path, programs=1):
+    """Every traced call that started a process or created, changed or removed a file; the
+    first `programs` execs are the traced command and what it runs in its place."""
     found = []
     execs = 0
     for name, arguments, result, error in calls(trace_path):
         call = "%s(%s) = %s %s" % (name, arguments, result, error)
         if name in ("execve", "execveat"):
             execs += 1
-            if execs > 1:
+            if execs > programs:
                 found.append("a process: " + call)
         elif name in ("fork", "vfork") or (name in ("clone", "clone3")
                                            and "CLONE_THREAD" not in arguments):
@@ -74,8 +80,8 @@ def faults(trace_path):
             found.append("a change: " + call)
         elif name in ("mkdir", "mkdirat"):
             # Qt makes sure of its runtime folder by making it: one that is there already
-            # stays as it is.
-            if "EEXIST" not in error:
+            # stays as it is, and nothing is ever made inside a file or device.
+            if "EEXIST" not in error and "ENOTDIR" not in error:
                 found.append("a folder: " + call)
         elif name in ("open", "openat", "openat2"):
             if WRITE_FLAGS.search(arguments) and first_path(arguments) not in WRITABLE_DEVICES:
@@ -103,15 +109,29 @@ class Session:
         self.mark = os.path.join(root, "launched")
         self.bin = os.path.join(root, "bin")
         self.home = os.path.join(root, "home")
+        self.open_home = os.path.join(root, "open-home")  # not private: no runtime folder
         self.runtime = os.path.join(root, "runtime")
         self.temp = os.path.join(root, "tmp")
         self.files = os.path.join(root, "files")
-        for folder in (self.bin, self.home, self.runtime, self.temp, self.files):
+        for folder in (self.bin, self.home, self.runtime, self.temp, self.files,
+                       self.open_home):
             os.mkdir(folder, 0o700)
+        # Another user (nobody) reaches the program's file and may write to the temporary
+        # folder, as to /tmp.
+        for folder, mode in ((root, 0o755), (self.bin, 0o755), (self.files, 0o755),
+                             (self.open_home, 0o755), (self.temp, 0o1777)):
+            os.chmod(folder, mode)
         launcher = os.path.join(self.bin, "dbus-launch")
         with open(launcher, "w") as script:
             script.write("#!/bin/sh\necho \"$@\" > '%s'\n" % self.mark)
         os.chmod(launcher, 0o755)
+        # The desktop's opener, as Qt finds it on PATH: it records the environment it got.
+        self.opened = os.path.join(tempfile.gettempdir(), "sorvel-opened-%d" % os.getpid())
+        opener = os.path.join(self.bin, "xdg-open")
+        with open(opener, "w") as script:
+            script.write("#!/bin/sh\nenv -0 > '%s.part' && mv '%s.part' '%s'\n"
+                         % ((self.opened,) * 3))
+        os.chmod(opener, 0o755)
         self.large = os.path.join(self.files, "large.bin")
         with open(self.large, "wb") as large:
             large.write(bytes(range(256)) * 600 + b"a Needle in the file" + bytes(50000))
@@ -151,9 +171,27 @@ HOSTILE = {"XDG_CURRENT_DESKTOP": "GNOME", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "
            "DBUS_SESSION_BUS_ADDRESS": "autolaunch:;unixexec:path=%s"}
 
 
-def run_program(session, sorvel, trace, extra=None):
+AS_NOBODY = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+
+
+def nobody_missing(session, sorvel):
+    """Why the program cannot be run as nobody here, or None."""
+    if os.geteuid() != 0 or shutil.which("setpriv") is None:
+        return "needs root and setpriv"
+    try:
+        pwd.getpwnam("nobody")
+        grp.getgrnam("nogroup")
+    except KeyError:
+        return "no user nobody or group nogroup"
+    reach = subprocess.run(AS_NOBODY + ["/bin/sh", "-c", 'test -x "$0" && test -r "$1"', sorvel,
+                                        session.large], env={"PATH": "/usr/bin:/bin"})
+    return None if reach.returncode == 0 else "nobody cannot run " + sorvel
+
+
+def run_program(session, sorvel, trace, extra=None, as_nobody=False):
     """The real program on the large file, ended by Esc in its window."""
-    command, environment = session.traced([sorvel, session.large], trace, False, extra)
+    prefix = AS_NOBODY if as_nobody else []
+    command, environment = session.traced(prefix + [sorvel, session.large], trace, False, extra)
     program = subprocess.Popen(command, env=environment, cwd=session.files,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     xdotool = {"DISPLAY": session.display, "PATH": "/usr/bin:/bin"}
@@ -181,6 +219,37 @@ def run_program(session, sorvel, trace, extra=None):
     return problems
 
 
+# What a shell adds to the environment it hands on.
+SHELL_ADDS = {"PWD", "SHLVL", "_"}
+
+
+def run_link(session, link_driver, home):
+    """An About box link clicked: the opener must get exactly the environment the user
+    started the program with (no runtime folder, no bus address, the user's temporary
+    folder), however the program changed its own."""
+    environment = session.environment(False, {"HOME": home})
+    done = subprocess.run([link_driver], env=environment, cwd=session.files,
+                          capture_output=True, text=True, timeout=120)
+    if done.returncode != 0 or "link clicked" not in done.stdout:
+        return ["the link driver did not run through (exit %d): %s"
+                % (done.returncode, done.stderr.strip())]
+    deadline = time.monotonic() + 30
+    while not os.path.exists(session.opened) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    if not os.path.exists(session.opened):
+        return ["the desktop's opener was not started"]
+    with open(session.opened, "rb") as record:
+        entries = record.read().decode(errors="replace").split("\0")
+    os.unlink(session.opened)
+    got = dict(entry.split("=", 1) for entry in entries if "=" in entry)
+    problems = []
+    for name in sorted((set(got) | set(environment)) - SHELL_ADDS):
+        if got.get(name) != environment.get(name):
+            problems.append("the opener got %s=%s instead of %s"
+                            % (name, got.get(name, "(unset)"), environment.get(name, "(unset)")))
+    return problems
+
+
 def start_x_server():
     read_end, write_end = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
@@ -196,7 +265,7 @@ def start_x_server():
 
 
 def main():
-    driver, sorvel = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    driver, sorvel, link_driver = (os.path.abspath(path) for path in sys.argv[1:4])
     missing = [tool for tool in ("strace", "Xvfb", "xdotool") if shutil.which(tool) is None]
     if missing:
         print("SKIPPED: needs %s (scripts/deps.sh installs them)" % ", ".join(missing))
@@ -216,19 +285,39 @@ def main():
                     ("program started and ended by Esc", lambda trace:
                      run_program(session, sorvel, trace)),
                     ("program, desktop settings and launching bus addresses", lambda trace:
-                     run_program(session, sorvel, trace, hostile))]
+                     run_program(session, sorvel, trace, hostile)),
+                    ("program, no private folder (home open to others)", lambda trace:
+                     run_program(session, sorvel, trace, {"HOME": session.open_home}))]
+            nobody = nobody_missing(session, sorvel)
+            if nobody is None:
+                runs.append(("program as nobody, no home", lambda trace:
+                             run_program(session, sorvel, trace, {"HOME": "/nonexistent"},
+                                         as_nobody=True)))
+            else:
+                print("program as nobody: skipped (%s)" % nobody)
             for name, run in runs:
                 trace = os.path.join(tempfile.gettempdir(), "sorvel-trace-%d" % os.getpid())
                 try:
-                    run_problems = run(trace) + faults(trace)
+                    # Run as nobody, setpriv runs first and the program in its place.
+                    programs = 2 if "nobody" in name else 1
+                    run_problems = run(trace) + faults(trace, programs)
                 finally:
                     if os.path.exists(trace):
                         os.unlink(trace)
                 if os.path.exists(session.mark):
                     run_problems.append("dbus-launch ran: " + open(session.mark).read())
                     os.unlink(session.mark)
+                if os.path.exists(session.opened):
+                    run_problems.append("the desktop's opener ran")
+                    os.unlink(session.opened)
                 problems += ["%s: %s" % (name, problem) for problem in run_problems]
                 print("%s: %s" % (name, "clean" if not run_problems else "FAILED"))
+            for name, home in (("link, home as runtime folder", session.home),
+                               ("link, no private folder", session.open_home)):
+                run_problems = run_link(session, link_driver, home)
+                problems += ["%s: %s" % (name, problem) for problem in run_problems]
+                print("%s: %s" % (name, "the user's environment" if not run_problems
+                                  else "FAILED"))
             after = tree(root)
             for path in sorted(set(before) | set(after)):
                 if before.get(path) != after.get(path):

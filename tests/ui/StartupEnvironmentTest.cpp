@@ -1,13 +1,19 @@
 // The environment the program gives itself before Qt starts: which folders Qt may take as
-// its runtime folder untouched, the bus address of the user's own bus, and what is kept.
+// its runtime folder untouched, the bus address of the user's own bus, what is kept, that
+// Qt's own look for its runtime folder makes none, and what a started process gets.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <QStandardPaths>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
 
 #include "../engine/TempFolder.h"
 #include "StartupEnvironment.h"
@@ -153,6 +159,97 @@ TEST(StartupEnvironmentTest, AnUnusableRuntimeFolderGivesWayToAPrivateOne) {
         const std::string chosen = Variable("XDG_RUNTIME_DIR");
         EXPECT_TRUE(IsPrivateFolder(chosen)) << chosen;
         EXPECT_TRUE(chosen == home || chosen.rfind("/run/user/", 0) == 0) << chosen;
+    }
+}
+
+std::set<std::string> Listing(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        names.insert(entry.path().string());
+    return names;
+}
+
+// With no private folder anywhere, Qt (which looks for a sandbox marker in its runtime folder
+// at start-up and again at each link) finds no runtime folder and makes none.
+TEST(StartupEnvironmentTest, WithNoPrivateFolderQtMakesNoRuntimeFolder) {
+    const TempFolder tmp;
+    const ScopedVariable home("HOME", Folder(tmp, "home", 0755));
+    const ScopedVariable temp("TMPDIR", tmp.Path());
+    const ScopedVariable folder("XDG_RUNTIME_DIR", std::nullopt);
+    const ScopedVariable bus("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+    const std::set<std::string> before = Listing(tmp.Path());
+    PrepareStartupEnvironment();
+    const QString found = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    EXPECT_TRUE(QStandardPaths::locate(QStandardPaths::RuntimeLocation, "flatpak-info").isEmpty());
+    // The login manager's folder, where there is one, is taken as it is.
+    EXPECT_TRUE(found.isEmpty() || IsPrivateFolder(found.toStdString())) << found.toStdString();
+    EXPECT_EQ(Listing(tmp.Path()), before);
+}
+
+// Each variable's value in a new process started now: "-" when it is unset.
+std::map<std::string, std::string> SeenByANewProcess(const std::vector<const char*>& names) {
+    int ends[2];
+    if (::pipe(ends) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        std::string seen;
+        for (const char* name : names) {
+            const char* value = std::getenv(name);
+            seen += std::string(value != nullptr ? value : "-") + '\n';
+        }
+        const bool written =
+            ::write(ends[1], seen.data(), seen.size()) == static_cast<ssize_t>(seen.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(ends[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+    ::close(ends[0]);
+    ::waitpid(child, nullptr, 0);
+    std::map<std::string, std::string> values;
+    std::size_t start = 0;
+    for (const char* name : names) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) break;
+        values[name] = text.substr(start, end - start);
+        start = end + 1;
+    }
+    return values;
+}
+
+// The browser a link starts gets the user's own runtime folder, bus and temporary folder
+// (none, none and their own here), and whatever else the program's environment holds; the
+// program keeps its own values, and outside the link's moment a process gets those.
+TEST(StartupEnvironmentTest, AProcessStartedForALinkGetsTheUsersValuesBack) {
+    const std::vector<const char*> names = {"XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS", "TMPDIR",
+                                            "SORVEL_SET_LATER"};
+    for (const mode_t homeMode : {0700, 0755}) {
+        const TempFolder tmp;
+        const ScopedVariable home("HOME", Folder(tmp, "home", homeMode));
+        const ScopedVariable temp("TMPDIR", tmp.Path());
+        const ScopedVariable folder("XDG_RUNTIME_DIR", std::nullopt);
+        const ScopedVariable bus("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+        const ScopedVariable later("SORVEL_SET_LATER", std::nullopt);
+        PrepareStartupEnvironment();
+        ::setenv("SORVEL_SET_LATER", "kept", 1);
+        const std::map<std::string, std::string> programs = SeenByANewProcess(names);
+        ASSERT_EQ(programs.size(), names.size());
+        EXPECT_EQ(programs.at("DBUS_SESSION_BUS_ADDRESS"), Variable("DBUS_SESSION_BUS_ADDRESS"));
+        EXPECT_NE(programs.at("DBUS_SESSION_BUS_ADDRESS"), "-");
+        {
+            const UsersEnvironmentForChildren usersEnvironment;
+            const std::map<std::string, std::string> users = SeenByANewProcess(names);
+            const std::map<std::string, std::string> expected = {{"XDG_RUNTIME_DIR", "-"},
+                                                                 {"DBUS_SESSION_BUS_ADDRESS", "-"},
+                                                                 {"TMPDIR", tmp.Path()},
+                                                                 {"SORVEL_SET_LATER", "kept"}};
+            EXPECT_EQ(users, expected) << "home mode " << std::oct << homeMode;
+            EXPECT_EQ(Variable("DBUS_SESSION_BUS_ADDRESS"),
+                      programs.at("DBUS_SESSION_BUS_ADDRESS"));
+        }
+        EXPECT_EQ(SeenByANewProcess(names), programs) << "home mode " << std::oct << homeMode;
     }
 }
 
