@@ -87,9 +87,10 @@ public:
     // Commands beyond the window's designed ones, reached by keys and the context menu.
     // Go to address (paged view only): asks for an offset, then shows its row as a hit.
     void GoToAddress();
-    // The page bar at the row holding `offset` (clamped to Max), that row's address
-    // selected and the pane focused: where a search hit and a go-to leave the view.
-    void ShowFoundRow(std::int64_t offset);
+    // The page bar at the row holding `offset` (clamped to Max), that row's address selected
+    // (in text pages: the characters of the `length` bytes from `offset`) and the pane
+    // focused: where a search hit and a go-to leave the view.
+    void ShowFoundRow(std::int64_t offset, std::int64_t length = 1);
     // F3: the last search again, of whichever kind ran last (the search command at first).
     void SearchNext();
     // Shift+F3: the last search backwards: before the bar's row in hex pages, before the
@@ -128,6 +129,9 @@ private:
     void ReloadWholeText();
     // The whole-file view's file grown large, shown paged where it was read.
     void ShowGrownText(std::optional<std::int64_t> topByte);
+    // Text pages: selects the characters the bytes [offset, offset + length) show, where
+    // the page on view holds them and its text shows them.
+    void SelectPageBytes(std::int64_t offset, std::int64_t length);
     // The bytes of the file, the caption with its size.
     void MeasureFile();
     // Runs an in-file scan with its progress shown and the stop honoured; nothing when it

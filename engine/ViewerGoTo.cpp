@@ -1,4 +1,5 @@
 // Go to address: the offset typed into the dialog, shown as a search hit is shown.
+#include "CodePageModes.h"
 #include "GoToAddress.h"
 #include "PageRender.h"
 #include "Viewer.h"
@@ -20,12 +21,44 @@ void SelectRowAddress(TextPane& memo, std::int64_t rowOffset) {
     }
 }
 
+bool IsUtf8Continuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
+
 }  // namespace
 
-void Viewer::ShowFoundRow(std::int64_t offset) {
+// A text page's characters are its bytes one for one, except in UTF-8: there the bytes before
+// the hit are decoded as the page was, moved out of a cut sequence, and the selection is made
+// only where that decoding is the pane's own text.
+void Viewer::SelectPageBytes(std::int64_t offset, std::int64_t length) {
+    const std::int64_t pageOffset = state_.PageOffset;
+    const PageWindow page =
+        CalcPageWindow(ScrollBar1.Position(), ScrollBar1.Max(), state_.LinesPerPage,
+                       state_.TextView, state_.ViewFileSize);
+    const std::int64_t pageEnd = pageOffset + page.Count;
+    if (page.Offset != pageOffset || offset < pageOffset || offset >= pageEnd) return;
+    const std::uint8_t* bytes = state_.FileBuffer.data();
+    std::int64_t first = offset;
+    std::int64_t end = std::min(offset + std::max<std::int64_t>(length, 1), pageEnd);
+    const CodePageMode mode = ActiveCodePage();
+    if (mode == CodePageMode::Utf8) {
+        while (first > pageOffset && IsUtf8Continuation(bytes[first - pageOffset])) --first;
+        while (end < pageEnd && IsUtf8Continuation(bytes[end - pageOffset])) ++end;
+    }
+    const std::string before = TextPageText(mode, bytes, first - pageOffset, pageOffset);
+    const std::string through = TextPageText(mode, bytes, end - pageOffset, pageOffset);
+    if (through.size() <= before.size() || Memo1.Text().compare(0, through.size(), through) != 0)
+        return;
+    Memo1.SetSelStart(static_cast<std::int64_t>(before.size()));
+    Memo1.SetSelLength(static_cast<std::int64_t>(through.size() - before.size()));
+}
+
+void Viewer::ShowFoundRow(std::int64_t offset, std::int64_t length) {
     const std::int64_t row = offset / PageRowBytes;
     ScrollBar1.SetPosition(row);
-    SelectRowAddress(Memo1, row * PageRowBytes);
+    if (state_.TextView && !state_.WholeFileView) {
+        SelectPageBytes(offset, length);  // text pages have no address column
+    } else {
+        SelectRowAddress(Memo1, row * PageRowBytes);
+    }
     Memo1.SetFocus();
 }
 

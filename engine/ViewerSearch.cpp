@@ -46,8 +46,8 @@ void Viewer::SearchFileFromBar(const std::optional<SearchPattern>& pattern, bool
             Messages.MessageBox(NothingFound, MessageIcon::Information);
         return;
     }
-    // The found row becomes the page's second row and its address is selected.
-    ShowFoundRow(*found);
+    // The found row becomes the page's second row and its address (or the hit) is selected.
+    ShowFoundRow(*found, static_cast<std::int64_t>(pattern->Length()));
 }
 
 // Word wrap off in every branch, also before the refusal.

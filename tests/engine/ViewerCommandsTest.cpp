@@ -204,6 +204,53 @@ TEST_F(ViewerCommands, ByteSearchFindsExactBytesAndF3RepeatsIt) {
     EXPECT_EQ(Rig.Bar.Position(), 0x20);
 }
 
+// The selection with a character either side: "x[Z]y".
+std::string SelectionInContext(const ViewerRig& rig) {
+    const std::string text = rig.Memo.Text();
+    const auto start = static_cast<std::size_t>(rig.Memo.SelStart());
+    const auto end = start + static_cast<std::size_t>(rig.Memo.SelLength());
+    if (end == start || start == 0 || end >= text.size()) return "nothing selected";
+    return text.substr(start - 1, 1) + "[" + text.substr(start, end - start) + "]" +
+           text.substr(end, 1);
+}
+
+// Text pages have no address column: a go-to or a byte hit selects the characters of its
+// bytes, one for one, and in UTF-8 the whole character a byte belongs to.
+TEST_F(ViewerCommands, GoToAndByteSearchSelectTheBytesCharactersInTextPages) {
+    const std::string path = Folder.WriteSparse(
+        "text", 128000, {{0x1000, "xMZy"}, {0x2003, "(\xD0\x96x\xD0\x96)"}, {0x3000, "-\xF6-"}});
+    const struct {
+        const char* What;
+        CodePageMode Mode;
+        bool Bytes;  // a byte search, else a go-to
+        const char* Typed;
+        std::string Selected;
+    } cases[] = {
+        {"WIN go-to", CodePageMode::Win, false, "1002", "M[Z]y"},
+        {"WIN bytes", CodePageMode::Win, true, "4D 5A", "x[MZ]y"},
+        {"DOS go-to", CodePageMode::Dos, false, "#4096", "\x10[x]M"},
+        {"KOI8-R go-to: its Cyrillic in 1251", CodePageMode::Koi8r, false, "3001", "-[\xC6]-"},
+        {"UTF-8 bytes of a character", CodePageMode::Utf8, true, "D0 96", "([\xC6]x"},
+        {"UTF-8 go-to a sequence's second byte", CodePageMode::Utf8, false, "2008", "x[\xC6])"},
+        {"UTF-8 go-to a one-byte character", CodePageMode::Utf8, false, "2006", "\xC6[x]\xC6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        ViewerRig rig;
+        rig.Open(path);
+        rig.View.ChooseCodePage(c.Mode);
+        rig.View.ShowPagedView(true, 23, 0);
+        rig.Dialogs.Answers = {c.Typed};
+        if (c.Bytes) {
+            rig.View.SearchBytes();
+        } else {
+            rig.View.GoToAddress();
+        }
+        EXPECT_EQ(SelectionInContext(rig), c.Selected);
+        EXPECT_TRUE(rig.Dialogs.Messages.empty());
+    }
+}
+
 // A scan over a large sparse file, told to stop at its first report: it ends there, and
 // nothing moves, nothing is selected, nothing is said.
 TEST_F(ViewerCommands, AStoppedScanEndsAtOnceAndChangesNothing) {
