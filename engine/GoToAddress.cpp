@@ -91,9 +91,9 @@ GoToTarget ParseGoToAddress(std::string_view text, std::int64_t fileSize) {
         offset = Number(number, 16);
         if (!offset) return Refused("Не шестнадцатеричное число (или #десятичное, или %)");
     }
+    if (*offset != 0 && fileSize <= 0) return Refused("Файл пуст: в нём нет байтов");
     if (*offset != 0 && *offset >= fileSize)
-        return Refused("Адрес за концом файла: последний байт " +
-                       HexAddressText(fileSize > 0 ? fileSize - 1 : 0));
+        return Refused("Адрес за концом файла: последний байт " + HexAddressText(fileSize - 1));
     return {*offset, {}};
 }
 

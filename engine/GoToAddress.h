@@ -7,7 +7,8 @@
 //   50%, 12,5 %      a share of the file (0 to 100, a fraction with '.' or ','), rounded
 //                    down to a byte; 100% is the last byte
 // Every other text is refused with a one-line Russian reason; so are negative offsets and
-// offsets at or past the end (offset 0 is always taken, also for an empty file).
+// offsets at or past the end (offset 0 is always taken, also for an empty file, which refuses
+// every other offset as empty).
 
 #include <cstdint>
 #include <string>

@@ -18,6 +18,9 @@ check 1 "" "Адрес не может быть отрицательным" --go
 check 1 "" "Введите адрес*" --goto "" "$f"
 check 1 "" "Не шестнадцатеричное число*" --goto 12G "$f"
 check 2 "" "*--goto goes with*" --goto 0 --find x "$f"
+: >"$dir/e0.bin"
+check 0 0 "" --goto 0 "$dir/e0.bin"
+check 1 "" "Файл пуст: в нём нет байтов" --goto 1 "$dir/e0.bin"
 
 # "needle" at 0x4FFD (its row 0x4FF), at 0x5008 (in row 0x500) and at 0.
 printf 'Needle' | dd of="$f" bs=1 seek=0 conv=notrunc 2>/dev/null

@@ -90,6 +90,9 @@ TEST(GoToAddressTest, RefusalsSayWhy) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseGoToAddress(c.Text, Size).Refusal, c.Reason) << c.Text;
+    // An empty file has no last byte to name.
+    for (const char* text : {"1", "#5", "FFFFFFFFFFFFFFFFFFFF"})
+        EXPECT_EQ(ParseGoToAddress(text, 0).Refusal, "Файл пуст: в нём нет байтов") << text;
 }
 
 }  // namespace
