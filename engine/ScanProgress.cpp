@@ -19,7 +19,8 @@ std::string ScanProgressText(const ScanProgress& progress) {
     const bool giga = perSecond >= 1e9;
     char speed[32];
     std::snprintf(speed, sizeof speed, "%.1f", perSecond / (giga ? 1e9 : 1e6));
-    std::string text = std::to_string(ScanPercent(progress)) + "%  " +
+    // The offset with 0x, as the go-to dialog takes it: bare digits would read as decimal.
+    std::string text = std::to_string(ScanPercent(progress)) + "%  0x" +
                        HexAddressText(progress.Offset) + "  " + speed + (giga ? " ГБ/с" : " МБ/с");
     std::replace(text.begin(), text.end(), '.', ',');  // the Russian decimal comma
     return text;

@@ -18,8 +18,8 @@ struct ScanProgress {
 
 // 0 to 100, rounded down.
 int ScanPercent(const ScanProgress& progress);
-// One line for the overlay: the percentage, the offset reached in hex and the speed, e.g.
-// "37%  1A2B3C40  2,1 ГБ/с".
+// One line for the overlay: the percentage, the offset reached in hex with 0x and the speed,
+// e.g. "37%  0x1A2B3C40  2,1 ГБ/с".
 std::string ScanProgressText(const ScanProgress& progress);
 
 }  // namespace sorvel

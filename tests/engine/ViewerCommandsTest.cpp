@@ -307,8 +307,8 @@ TEST_F(ViewerCommands, AScanReportsItsProgressUntilItEnds) {
     EXPECT_GT(last.Done, total / 2);
     EXPECT_LE(last.Done, total);
     EXPECT_EQ(Rig.Surface.ProgressEnds, 1);
-    EXPECT_EQ(ScanProgressText({total / 4, total, 0x1000010, 0.01}), "25%  01000010  1,7 ГБ/с");
-    EXPECT_EQ(ScanProgressText({5000000, 10000000, 0x10, 1.0}), "50%  00000010  5,0 МБ/с");
+    EXPECT_EQ(ScanProgressText({total / 4, total, 0x1000010, 0.01}), "25%  0x01000010  1,7 ГБ/с");
+    EXPECT_EQ(ScanProgressText({5000000, 10000000, 0x10, 1.0}), "50%  0x00000010  5,0 МБ/с");
 }
 
 void Resize(const std::string& path, std::int64_t size) {
