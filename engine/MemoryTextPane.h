@@ -40,6 +40,8 @@ public:
     void ScrollLines(int delta) override;
     std::int64_t FirstVisibleIndex() const override { return LineStart(topLine_); }
     void SetFirstVisibleIndex(std::int64_t index) override;
+    // Its view is one line high.
+    bool EndInView() const override { return topLine_ >= LineCount() - 1; }
 
     // For tests: how often the pane was given the focus, how often its text was
     // replaced or cleared, and the first visible line.

@@ -70,6 +70,8 @@ public:
     // Scrolls so that the row holding `index` (clamped to the text) comes first on view, as
     // far as the text reaches, without moving the caret.
     virtual void SetFirstVisibleIndex(std::int64_t index) = 0;
+    // Whether the view is scrolled as far down as it goes: the text's last line in sight.
+    virtual bool EndInView() const = 0;
 };
 
 }  // namespace sorvel

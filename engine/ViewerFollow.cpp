@@ -27,16 +27,18 @@ void Viewer::Reload() {
     ShowPage();
 }
 
-// The reader stays where they were: the selection and the first line on view. A caret at
-// the end of the text stays at its new end, like tail -f.
+// The reader stays where they were: the selection and the first line on view. A view
+// scrolled to the end follows the end, like tail -f, and so does a caret at the end, which
+// leaves the view where the reader scrolled it.
 void Viewer::ReloadWholeText() {
     const std::int64_t selStart = Memo1.SelStart(), selLength = Memo1.SelLength();
     const std::int64_t top = Memo1.FirstVisibleIndex();
-    const bool atEnd = selStart + selLength >= static_cast<std::int64_t>(Memo1.Text().size());
+    const bool caretAtEnd = selStart + selLength >= static_cast<std::int64_t>(Memo1.Text().size());
+    const bool viewAtEnd = Memo1.EndInView();
     const CodePageMode mode = ActiveCodePage();
     // The byte at the top of the view, where each character is one byte of the file.
     std::optional<std::int64_t> topByte;
-    if (!atEnd &&
+    if (!viewAtEnd &&
         (mode == CodePageMode::Win || mode == CodePageMode::Dos || mode == CodePageMode::Koi8r))
         topByte = top;
     // The text again in the code page on view; a file grown large opens paged.
@@ -50,20 +52,17 @@ void Viewer::ReloadWholeText() {
         ShowGrownText(topByte);
         return;
     }
-    if (atEnd) {
-        Memo1.SetFirstVisibleIndex(top);
-        Memo1.SetSelStart(static_cast<std::int64_t>(Memo1.Text().size()));
-        Memo1.SetSelLength(0);  // scrolls the new end into view
-        return;
-    }
-    Memo1.SetSelStart(selStart);
-    Memo1.SetSelLength(selLength);
-    Memo1.SetFirstVisibleIndex(top);  // after the selection, which scrolls to its caret
+    const auto size = static_cast<std::int64_t>(Memo1.Text().size());
+    Memo1.SetSelStart(caretAtEnd ? size : selStart);
+    Memo1.SetSelLength(caretAtEnd ? 0 : selLength);
+    // After the selection, which scrolls to its caret.
+    Memo1.SetFirstVisibleIndex(viewAtEnd ? size : top);
 }
 
 // Grown past the whole-file limit (a log that is followed, most often): text pages, as the
 // text was read (hex for UCODE, whose text pages would show its raw UTF-16), at the page
-// that begins with the row of the byte on top, or else at the last page.
+// that begins with the row of the byte on top, or else (a view at the end, or characters
+// that are not bytes) at the last page.
 void Viewer::ShowGrownText(std::optional<std::int64_t> topByte) {
     const std::int64_t before = ScrollBar1.Position();
     state_.TextView = ActiveCodePage() != CodePageMode::Ucode;

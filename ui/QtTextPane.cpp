@@ -236,6 +236,10 @@ void QtTextPane::SetFirstVisibleIndex(std::int64_t index) {
     verticalScrollBar()->setValue(ClampToInt(layout_.RowOf(layout_.Normalized(index))));
 }
 
+bool QtTextPane::EndInView() const {
+    return verticalScrollBar()->value() >= verticalScrollBar()->maximum();
+}
+
 std::int64_t QtTextPane::TopLine() const { return verticalScrollBar()->value(); }
 
 QString QtTextPane::RowText(std::int64_t row) const {

@@ -57,6 +57,7 @@ public:
     void ScrollLines(int delta) override;
     std::int64_t FirstVisibleIndex() const override { return layout_.Row(TopLine()).Start; }
     void SetFirstVisibleIndex(std::int64_t index) override;
+    bool EndInView() const override;
 
     // The first row on view (a row of a wrapped line counts); for tests and the wheel.
     std::int64_t TopLine() const;

@@ -175,8 +175,8 @@ TYPED_TEST_P(TextPaneContract, ScrollLinesMovesTheViewNotTheCaret) {
     EXPECT_EQ(this->TopLine(), 0);
 }
 
-// The first row's start is a reading position: kept by scrolling, set back without the caret.
-TYPED_TEST_P(TextPaneContract, FirstVisibleIndexIsTheTopLinesStart) {
+// The view's first row and whether its end is in sight: read, and set back without the caret.
+TYPED_TEST_P(TextPaneContract, TheViewsTopAndEndAreReadAndSet) {
     TextPane& pane = *this->pane;
     std::string text;
     for (int i = 0; i < 200; ++i) text += "line " + std::to_string(i) + "\r\n";
@@ -192,6 +192,11 @@ TYPED_TEST_P(TextPaneContract, FirstVisibleIndexIsTheTopLinesStart) {
     EXPECT_EQ(pane.FirstVisibleIndex(), pane.LineStart(60));
     EXPECT_EQ(pane.SelStart(), 9);
     EXPECT_EQ(pane.SelLength(), 0);
+    EXPECT_FALSE(pane.EndInView());
+    pane.SetFirstVisibleIndex(static_cast<std::int64_t>(text.size()));  // as far as it goes
+    EXPECT_TRUE(pane.EndInView());
+    pane.ScrollLines(-1);
+    EXPECT_FALSE(pane.EndInView());
     pane.SetFirstVisibleIndex(-5);
     EXPECT_EQ(this->TopLine(), 0);
     pane.SetFirstVisibleIndex(pane.LineStart(70));
@@ -204,7 +209,6 @@ REGISTER_TYPED_TEST_SUITE_P(TextPaneContract, StartsEmptyWrappedWithoutScrollBar
                             AppendedLinesAlwaysStartALineOfTheirOwn,
                             ClearEmptiesAndSetTextResetsTheSelection,
                             SelectionIndexesCountCrLfAsTwo, WordWrapAndScrollBarsAreKept,
-                            ScrollLinesMovesTheViewNotTheCaret,
-                            FirstVisibleIndexIsTheTopLinesStart);
+                            ScrollLinesMovesTheViewNotTheCaret, TheViewsTopAndEndAreReadAndSet);
 
 }  // namespace sorvel

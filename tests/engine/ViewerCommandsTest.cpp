@@ -399,7 +399,8 @@ TEST_F(ViewerCommands, FollowKeepsAViewAtTheEndAtTheEnd) {
 }
 
 // F5 and a follow tick read the whole text again and keep the reader where they were: the
-// selection and the first line on view; a caret at the end follows the end, like tail -f.
+// selection and the first line on view. A view at the end follows the end, like tail -f; a
+// caret at the end does too, and leaves the view where it was scrolled.
 TEST_F(ViewerCommands, ReloadAndFollowKeepTheReadingPositionInTheWholeText) {
     std::string lines;
     for (int i = 0; i < 2000; ++i) lines += "line " + std::to_string(1000 + i) + "\r\n";
@@ -429,6 +430,15 @@ TEST_F(ViewerCommands, ReloadAndFollowKeepTheReadingPositionInTheWholeText) {
         (rig.View.*way.Command)();
         EXPECT_EQ(rig.LastLine(), "more");
         EXPECT_EQ(rig.Memo.SelStart(), static_cast<std::int64_t>(rig.Memo.Text().size()));
+        EXPECT_EQ(rig.Memo.FirstVisibleIndex(), top);
+
+        rig.Memo.SetSelStart(caret);
+        rig.Memo.SetFirstVisibleIndex(static_cast<std::int64_t>(rig.Memo.Text().size()));
+        std::ofstream(path, std::ios::app) << "last\r\n";
+        (rig.View.*way.Command)();
+        EXPECT_TRUE(rig.Memo.EndInView());
+        EXPECT_EQ(rig.Memo.FirstVisibleIndex(), rig.Memo.LineStart(2002));
+        EXPECT_EQ(rig.Memo.SelStart(), caret);
         EXPECT_TRUE(rig.Dialogs.Messages.empty());
     }
 }
@@ -459,9 +469,9 @@ TEST_F(ViewerCommands, FollowOfATextGrownLargeGoesOnInTextPages) {
         rig.Open(path);
         rig.View.ChooseCodePage(c.Mode);
         rig.View.SetFollow(true);
-        rig.Memo.SetFirstVisibleIndex(readingTop);
-        rig.Memo.SetSelStart(c.AtEnd ? static_cast<std::int64_t>(rig.Memo.Text().size())
-                                     : readingTop + 2);
+        const auto size = static_cast<std::int64_t>(rig.Memo.Text().size());
+        rig.Memo.SetFirstVisibleIndex(c.AtEnd ? size : readingTop);
+        rig.Memo.SetSelStart(readingTop + 2);
         std::ofstream(path, std::ios::app) << std::string(20000, 'T');
         rig.View.FollowTick();
         ASSERT_FALSE(rig.View.State().WholeFileView);

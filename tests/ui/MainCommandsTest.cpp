@@ -232,7 +232,7 @@ TEST_F(MainWindowTest, FollowPicksUpGrowthWithinHalfASecond) {
 }
 
 // Reading a followed log a little above its end: F5 and a follow tick keep the rows on view
-// and the caret; once the caret is back at the end, new lines scroll into view.
+// and the caret; once the view is back at the end, new lines scroll into view.
 TEST_F(MainWindowTest, FollowAndF5KeepTheReadingPositionInTheWholeText) {
     std::string lines;
     for (int i = 0; i < 2000; ++i) lines += "line " + std::to_string(i) + "\r\n";
@@ -261,10 +261,18 @@ TEST_F(MainWindowTest, FollowAndF5KeepTheReadingPositionInTheWholeText) {
     Press(Qt::Key_End, Qt::ControlModifier);
     const std::int64_t endTop = Pane().TopLine();
     std::fputs("last\r\n", log);
-    std::fclose(log);
+    std::fflush(log);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Pane().LineCount() == 2003; }, 500));
     EXPECT_EQ(Pane().TopLine(), endTop + 1);
     EXPECT_EQ(Pane().Caret(), (CaretPos{2003, 0}));
+
+    // Scrolled up by the wheel, the caret left at the end: the caret follows, the view stays.
+    Pane().ScrollLines(-30);
+    std::fputs("after\r\n", log);
+    std::fclose(log);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Pane().LineCount() == 2004; }, 500));
+    EXPECT_EQ(Pane().TopLine(), endTop + 1 - 30);
+    EXPECT_EQ(Pane().Caret(), (CaretPos{2004, 0}));
     EXPECT_TRUE(dialogs.Messages.empty());
 }
 
