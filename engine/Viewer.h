@@ -129,6 +129,7 @@ private:
     void ReloadWholeText();
     // The whole-file view's file grown large, shown paged where it was read.
     void ShowGrownText(std::optional<std::int64_t> topByte);
+    void ShowPageEnd();
     // Text pages: selects the characters the bytes [offset, offset + length) show, where
     // the page on view holds them and its text shows them.
     void SelectPageBytes(std::int64_t offset, std::int64_t length);

@@ -69,6 +69,13 @@ void Viewer::ShowGrownText(std::optional<std::int64_t> topByte) {
     // A text page at position p begins with row p - 1.
     ScrollBar1.SetPosition(topByte ? *topByte / PageRowBytes + 1 : ScrollBar1.Max());
     if (ScrollBar1.Position() == before) ShowPage();  // moving the bar renders already
+    if (!topByte) ShowPageEnd();
+}
+
+// A text page of short lines holds more lines than the pane shows: at the file's end the
+// newest of them are the ones to see.
+void Viewer::ShowPageEnd() {
+    if (state_.TextView) Memo1.SetFirstVisibleIndex(static_cast<std::int64_t>(Memo1.Text().size()));
 }
 
 void Viewer::SetFollow(bool on) {
@@ -112,6 +119,7 @@ void Viewer::FollowChange(std::int64_t size) {
     if (atEnd || shrank) ScrollBar1.SetPosition(ScrollBar1.Max());
     // The page on view reads the file again unless moving the bar did so already.
     if (ScrollBar1.Position() == before) ShowPage();
+    if (atEnd || shrank) ShowPageEnd();
 }
 
 }  // namespace sorvel

@@ -398,6 +398,24 @@ TEST_F(ViewerCommands, FollowKeepsAViewAtTheEndAtTheEnd) {
     EXPECT_EQ(Rig.Surface.Caption, test::ExpectedCaption(path, 64008));
 }
 
+// Text pages of short lines hold more lines than the pane shows: following at the end keeps
+// the newest in sight, as a tail of the log should.
+TEST_F(ViewerCommands, FollowInTextPagesShowsTheNewestLines) {
+    std::string lines;
+    for (int i = 0; lines.size() < 70000; ++i) lines += "n" + std::to_string(10000 + i) + "\r\n";
+    const std::string path = Folder.Write("log", lines);
+    Rig.Open(path);
+    Rig.View.Button5Click();  // text pages
+    Rig.Bar.SetPosition(Rig.Bar.Max());
+    Rig.View.SetFollow(true);
+    std::ofstream(path, std::ios::app) << "one\r\ntwo\r\nnewest";
+    Rig.View.FollowTick();
+    EXPECT_EQ(Rig.Bar.Position(), Rig.Bar.Max());
+    EXPECT_EQ(Rig.LastLine(), "newest");
+    EXPECT_GT(Rig.Memo.LineCount(), Rig.View.State().LinesPerPage);  // more than the pane shows
+    EXPECT_TRUE(Rig.Memo.EndInView());
+}
+
 // F5 and a follow tick read the whole text again and keep the reader where they were: the
 // selection and the first line on view. A view at the end follows the end, like tail -f; a
 // caret at the end does too, and leaves the view where it was scrolled.
