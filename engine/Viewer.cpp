@@ -74,12 +74,15 @@ Viewer::~Viewer() { ScrollBar1.OnChange = nullptr; }
 
 void Viewer::ResetView() {
     state_.CurrentFile.clear();
+    following_ = false;
     state_.TextView = false;
     state_.WholeFileView = false;
 }
 
 void Viewer::SetCurrentFile(const std::string& path) {
     RequireNoNul(path);
+    // Following is of the file on view: another file ends it, the same one re-opened does not.
+    if (path != state_.CurrentFile) following_ = false;
     state_.CurrentFile = path;
 }
 
@@ -97,7 +100,6 @@ void Viewer::OpenCurrentFile() {
     state_.TextView = false;
     state_.LinesPerPage = CalcLinesPerPage();
     if (state_.CurrentFile.empty()) return;
-    if (state_.CurrentFile != followed_) following_ = false;
     MeasureFile();
 
     if (state_.ViewFileSize < WholeFileLimit) {

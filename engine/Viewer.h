@@ -155,7 +155,6 @@ private:
     int scans_ = 0;               // in-file scans running (one inside another's events)
     std::stop_source stopScans_;  // renewed once the outermost scan has ended
     bool following_ = false;
-    std::string followed_;     // the file being followed
     FileStamp followedStamp_;  // as the last look found it
 
     ViewState state_;

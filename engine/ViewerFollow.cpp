@@ -80,15 +80,11 @@ void Viewer::ShowPageEnd() {
 
 void Viewer::SetFollow(bool on) {
     following_ = on && !state_.CurrentFile.empty();
-    followed_ = following_ ? state_.CurrentFile : std::string();
-    followedStamp_ = GetFileStamp(followed_);
+    followedStamp_ = following_ ? GetFileStamp(state_.CurrentFile) : FileStamp{};
 }
 
 void Viewer::FollowTick() {
-    if (!following_ || state_.CurrentFile != followed_) {
-        following_ = false;
-        return;
-    }
+    if (!following_) return;
     const FileStamp stamp = GetFileStamp(state_.CurrentFile);
     if (stamp == followedStamp_) return;
     followedStamp_ = stamp;
