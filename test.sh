@@ -24,7 +24,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 echo "== clang-tidy (engine)"
-clang-tidy -p build-test --quiet engine/*.cpp
+clang-tidy -p build-test --quiet engine/*/*.cpp
 
 echo "== fuzzing"
 ./scripts/fuzz.sh

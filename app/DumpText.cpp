@@ -4,7 +4,7 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "CodePages.h"
+#include "text/CodePages.h"
 
 namespace sorvel {
 

@@ -17,18 +17,18 @@
 #include <string_view>
 #include <utility>
 
-#include "CodePageModes.h"
-#include "Dialogs.h"
 #include "DumpText.h"
-#include "FileError.h"
-#include "FileSearch.h"
-#include "MemoryTextPane.h"
-#include "ModeSearchPattern.h"
-#include "PageBar.h"
-#include "PageRender.h"
-#include "PaneGlyphs.h"
-#include "Viewer.h"
-#include "WindowSurface.h"
+#include "files/FileError.h"
+#include "search/FileSearch.h"
+#include "search/ModeSearchPattern.h"
+#include "text/CodePageModes.h"
+#include "text/MemoryTextPane.h"
+#include "text/PaneGlyphs.h"
+#include "view/Dialogs.h"
+#include "view/PageBar.h"
+#include "view/PageRender.h"
+#include "view/Viewer.h"
+#include "view/WindowSurface.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "BenchFolder.h"
-#include "Dialogs.h"
-#include "MemoryTextPane.h"
-#include "PageBar.h"
-#include "Viewer.h"
-#include "WindowSurface.h"
+#include "text/MemoryTextPane.h"
+#include "view/Dialogs.h"
+#include "view/PageBar.h"
+#include "view/Viewer.h"
+#include "view/WindowSurface.h"
 
 namespace {
 

@@ -24,11 +24,11 @@
 #include <vector>
 
 #include "BenchFolder.h"
-#include "FileAccess.h"
-#include "FileSearch.h"
-#include "FileSearchCpu.h"
-#include "FileSearchPattern.h"
-#include "FileSearchScan.h"
+#include "files/FileAccess.h"
+#include "search/FileSearch.h"
+#include "search/FileSearchCpu.h"
+#include "search/FileSearchPattern.h"
+#include "search/FileSearchScan.h"
 
 namespace sorvel {
 namespace {

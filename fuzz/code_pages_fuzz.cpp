@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "CodePages.h"
+#include "text/CodePages.h"
 
 namespace sorvel {
 namespace {

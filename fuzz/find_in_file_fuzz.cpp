@@ -11,10 +11,10 @@
 #include <cstring>
 #include <string>
 
-#include "FileSearch.h"
-#include "FileSearchScan.h"
 #include "FuzzFile.h"
 #include "SearchReference.h"
+#include "search/FileSearch.h"
+#include "search/FileSearchScan.h"
 
 namespace sorvel {
 namespace {

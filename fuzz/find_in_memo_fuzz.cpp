@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "CodePages.h"
-#include "MemoryTextPane.h"
-#include "TextSearch.h"
-#include "ViewState.h"
+#include "text/CodePages.h"
+#include "text/MemoryTextPane.h"
+#include "text/TextSearch.h"
+#include "view/ViewState.h"
 
 namespace sorvel {
 namespace {

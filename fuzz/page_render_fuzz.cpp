@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "CodePages.h"
-#include "Dialogs.h"
 #include "FuzzFile.h"
-#include "MemoryTextPane.h"
-#include "PageBar.h"
-#include "PageRender.h"
-#include "Viewer.h"
-#include "WindowSurface.h"
+#include "text/CodePages.h"
+#include "text/MemoryTextPane.h"
+#include "view/Dialogs.h"
+#include "view/PageBar.h"
+#include "view/PageRender.h"
+#include "view/Viewer.h"
+#include "view/WindowSurface.h"
 
 namespace sorvel {
 namespace {

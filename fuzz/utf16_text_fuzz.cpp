@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "CodePages.h"
 #include "FuzzFile.h"
-#include "MemoryTextPane.h"
-#include "Utf16Text.h"
+#include "text/CodePages.h"
+#include "text/MemoryTextPane.h"
+#include "text/Utf16Text.h"
 
 namespace sorvel {
 namespace {

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generates engine/CodePageTables.cpp from Python's standard cp866, koi8_r and cp1251 codecs
+"""Generates engine/text/CodePageTables.cpp from Python's standard cp866, koi8_r and cp1251 codecs
 and Unicode's case mappings (str.upper / str.lower). Run from anywhere; rewrites the file:
 
     python3 scripts/gen_codepages.py          # regenerate
@@ -10,7 +10,7 @@ import pathlib
 import sys
 import unicodedata
 
-OUT = pathlib.Path(__file__).resolve().parent.parent / "engine" / "CodePageTables.cpp"
+OUT = pathlib.Path(__file__).resolve().parent.parent / "engine" / "text" / "CodePageTables.cpp"
 
 # 0x98 is the one byte Windows-1251 leaves unassigned.
 UNASSIGNED_1251 = 0x98

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "FileSearch.h"
+#include "search/FileSearch.h"
 
 namespace sorvel {
 

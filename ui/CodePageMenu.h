@@ -7,7 +7,7 @@
 #include <QObject>
 #include <memory>
 
-#include "CodePageModes.h"
+#include "text/CodePageModes.h"
 
 class QAction;
 class QActionGroup;

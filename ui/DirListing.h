@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ChooserPaths.h"
 #include "ErrorGuard.h"
+#include "files/ChooserPaths.h"
 
 namespace sorvel {
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "ChooserPaths.h"
 #include "ErrorGuard.h"
+#include "files/ChooserPaths.h"
 
 namespace sorvel {
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "FileError.h"
+#include "files/FileError.h"
 
 namespace sorvel {
 

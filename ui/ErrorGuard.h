@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "Dialogs.h"
+#include "view/Dialogs.h"
 
 namespace sorvel {
 

@@ -9,7 +9,7 @@
 
 #include "DirListing.h"
 #include "DriveList.h"
-#include "Viewer.h"
+#include "view/Viewer.h"
 
 namespace sorvel {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ErrorGuard.h"
-#include "Viewer.h"
+#include "view/Viewer.h"
 
 class QMimeData;
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "PageBar.h"
+#include "view/PageBar.h"
 
 namespace sorvel {
 

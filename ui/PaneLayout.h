@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TextPane.h"
+#include "text/TextPane.h"
 
 namespace sorvel {
 

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "Dialogs.h"
+#include "view/Dialogs.h"
 
 namespace sorvel {
 

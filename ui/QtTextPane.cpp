@@ -13,8 +13,8 @@
 #include <cmath>
 #include <limits>
 
-#include "PaneGlyphs.h"
 #include "WheelFilter.h"
+#include "text/PaneGlyphs.h"
 
 namespace sorvel {
 

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "PaneLayout.h"
-#include "TextPane.h"
+#include "text/TextPane.h"
 
 class QMenu;
 

@@ -7,7 +7,7 @@
 #include <QCursor>
 #include <QLabel>
 
-#include "ScanProgress.h"
+#include "view/ScanProgress.h"
 
 namespace sorvel {
 

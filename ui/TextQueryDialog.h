@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "Dialogs.h"
+#include "view/Dialogs.h"
 
 class QLabel;
 class QLineEdit;

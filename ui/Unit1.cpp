@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "CodePageMenu.h"
-#include "CodePages.h"
 #include "ErrorGuard.h"
 #include "Glyphs.h"
 #include "MainCommands.h"
@@ -16,6 +15,7 @@
 #include "PageBarWidget.h"
 #include "QtTextPane.h"
 #include "ScanOverlay.h"
+#include "text/CodePages.h"
 
 namespace sorvel {
 

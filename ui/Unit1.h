@@ -8,10 +8,10 @@
 #include <functional>
 #include <memory>
 
-#include "Dialogs.h"
-#include "PageBar.h"
-#include "Viewer.h"
-#include "WindowSurface.h"
+#include "view/Dialogs.h"
+#include "view/PageBar.h"
+#include "view/Viewer.h"
+#include "view/WindowSurface.h"
 
 class QKeyEvent;
 class QLabel;

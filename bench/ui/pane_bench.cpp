@@ -8,7 +8,7 @@
 
 #include "BenchFigures.h"
 #include "QtTextPane.h"
-#include "TextSearch.h"
+#include "text/TextSearch.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include "../BenchFolder.h"
 #include "BenchFigures.h"
-#include "FileSearch.h"
 #include "QtTextPane.h"
 #include "Unit1.h"
+#include "search/FileSearch.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "TextPane.h"
+#include "text/TextPane.h"
 
 namespace sorvel {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "FileSearchScan.h"
+#include "search/FileSearchScan.h"
 
 namespace sorvel::test {
 

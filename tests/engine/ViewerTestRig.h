@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "Dialogs.h"
-#include "MemoryTextPane.h"
-#include "PageBar.h"
-#include "Viewer.h"
-#include "WindowSurface.h"
+#include "text/MemoryTextPane.h"
+#include "view/Dialogs.h"
+#include "view/PageBar.h"
+#include "view/Viewer.h"
+#include "view/WindowSurface.h"
 
 namespace sorvel::test {
 

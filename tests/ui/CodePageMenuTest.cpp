@@ -8,8 +8,8 @@
 #include <QTimer>
 
 #include "CodePageMenu.h"
-#include "CodePages.h"
 #include "MainWindowFixture.h"
+#include "text/CodePages.h"
 
 namespace sorvel::test {
 namespace {

@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "ErrorGuard.h"
-#include "FileError.h"
 #include "QtDialogs.h"
+#include "files/FileError.h"
 
 namespace sorvel {
 namespace {

@@ -12,10 +12,10 @@
 #include "../engine/TempFolder.h"
 #include "DirListing.h"
 #include "ErrorGuard.h"
-#include "MemoryTextPane.h"
 #include "SecondaryWindows.h"
 #include "Unit1.h"
-#include "Viewer.h"
+#include "text/MemoryTextPane.h"
+#include "view/Viewer.h"
 
 namespace sorvel::test {
 

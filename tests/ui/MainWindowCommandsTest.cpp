@@ -6,8 +6,8 @@
 #include <QSignalSpy>
 #include <filesystem>
 
-#include "CodePages.h"
 #include "MainWindowFixture.h"
+#include "text/CodePages.h"
 
 namespace sorvel::test {
 namespace {

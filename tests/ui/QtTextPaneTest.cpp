@@ -12,8 +12,8 @@
 
 #include "QtTextPane.h"
 #include "TextPaneContract.h"
-#include "TextSearch.h"
 #include "UiTestSupport.h"
+#include "text/TextSearch.h"
 
 namespace sorvel {
 namespace {

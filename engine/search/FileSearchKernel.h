@@ -1,0 +1,209 @@
+#pragma once
+// The scan of one buffer, written once for every vector width. A kernel source defines
+// SORVEL_KERNEL_TARGET (its instruction set's target attribute, or nothing) and an Ops type:
+//   Vec (bytes, or per-lane truth), Width (lanes), LaneShift (mask bits per lane, as a
+//   shift), FullMask, Splat(byte), Load(pointer, unaligned), Or, And, Eq (per lane),
+//   Bits(truth): the lane mask, LaneBits(truth): one bit per lane, Any(truth),
+//   LanesBelow(count): the first count lanes' mask.
+// Everything here sits in an unnamed namespace: each kernel source gets its own copy,
+// compiled for its own instruction set.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#include "search/FileSearchKernels.h"
+#include "search/FileSearchPattern.h"
+
+#ifndef SORVEL_KERNEL_TARGET
+#error "define SORVEL_KERNEL_TARGET before including FileSearchKernel.h"
+#endif
+
+namespace sorvel {
+namespace {
+
+// The test of one pattern position on a vector of bytes: either form, or, when the forms
+// differ in one bit, the byte with that bit set against their union (one compare less).
+template <class Ops, bool Masked>
+struct PositionTest {
+    using Vec = typename Ops::Vec;
+    Vec A;  // upper form, or the differing bit
+    Vec B;  // lower form, or the union of the forms
+
+    SORVEL_KERNEL_TARGET static PositionTest For(const PreparedPattern& p, std::size_t k) {
+        if constexpr (Masked) return {Ops::Splat(p.OrBits[k]), Ops::Splat(p.Value[k])};
+        return {Ops::Splat(p.Upper[k]), Ops::Splat(p.Lower[k])};
+    }
+    SORVEL_KERNEL_TARGET Vec Test(Vec bytes) const {
+        if constexpr (Masked) return Ops::Eq(Ops::Or(bytes, A), B);
+        return Ops::Or(Ops::Eq(bytes, A), Ops::Eq(bytes, B));
+    }
+};
+
+// Checks every position against both forms (or as a wildcard), a vector at a time.
+template <class Ops>
+SORVEL_KERNEL_TARGET bool VerifyAt(const PreparedPattern& p, const std::uint8_t* at) {
+    const std::uint8_t* upper = p.Upper.data();
+    const std::uint8_t* lower = p.Lower.data();
+    const std::uint8_t* any = p.HasWildcards ? p.AnyBytes.data() : nullptr;
+    std::size_t k = 0;
+    for (; k + Ops::Width <= p.Length; k += Ops::Width) {
+        const auto bytes = Ops::Load(at + k);
+        auto either =
+            Ops::Or(Ops::Eq(bytes, Ops::Load(upper + k)), Ops::Eq(bytes, Ops::Load(lower + k)));
+        if (any != nullptr) either = Ops::Or(either, Ops::Eq(Ops::Load(any + k), Ops::Splat(0xFF)));
+        if (Ops::Bits(either) != Ops::FullMask) return false;
+    }
+    for (; k < p.Length; ++k) {
+        if (at[k] != upper[k] && at[k] != lower[k] && (any == nullptr || any[k] == 0)) return false;
+    }
+    return true;
+}
+
+// Bit j of the result: bits j to j + n - 1 of `bits` are all set (n from 1 to 64): runs
+// of 1, 2, 4 ... up to the largest power h <= n by doubling, then two runs of h that
+// overlap to cover n.
+inline std::uint64_t RunsOfLength(std::uint64_t bits, std::size_t n) {
+    std::size_t have = 1;
+    for (; have * 2 <= n; have *= 2) bits &= bits >> have;
+    return have == n ? bits : bits & (bits >> (n - have));
+}
+
+// A pattern of one character repeated, as in a search for spaces or zero bytes: a match
+// is a long enough run of bytes that pass the one test. Used on data so full of that byte
+// that the filter lets most chunks through.
+template <class Ops, bool Masked>
+class RunScan {
+public:
+    using Test = PositionTest<Ops, Masked>;
+    static constexpr std::size_t Block = 64;
+
+    SORVEL_KERNEL_TARGET RunScan(const PreparedPattern& p, const std::uint8_t* data)
+        : n_(p.Length), data_(data), test_(Test::For(p, 0)) {}
+
+    // One bit per byte of the 64 at `i`; none at or past `length`.
+    SORVEL_KERNEL_TARGET std::uint64_t Passing(std::size_t i, std::size_t length) const {
+        std::uint64_t bits = 0;
+        for (std::size_t c = 0; c < Block; c += Ops::Width)
+            bits |= Ops::LaneBits(test_.Test(Ops::Load(data_ + i + c))) << c;
+        if (length - i < Block) bits &= (std::uint64_t{1} << (length - i)) - 1;
+        return bits;
+    }
+
+    SORVEL_KERNEL_TARGET std::ptrdiff_t Find(std::size_t length) const {
+        std::size_t runStart = 0;  // where the run of passing bytes up to `i` began
+        for (std::size_t i = 0; i < length; i += Block) {
+            const std::uint64_t bits = Passing(i, length);
+            if (bits == 0) {
+                runStart = i + Block;
+                continue;
+            }
+            if (~bits == 0) {
+                if (i + Block - runStart >= n_) return static_cast<std::ptrdiff_t>(runStart);
+                continue;
+            }
+            // The run carried in ends at the first failing byte.
+            if (i + static_cast<std::size_t>(std::countr_one(bits)) - runStart >= n_)
+                return static_cast<std::ptrdiff_t>(runStart);
+            // Runs that lie wholly in this block (they cannot begin in the carried run).
+            const std::uint64_t inside = n_ <= Block ? RunsOfLength(bits, n_) : 0;
+            if (inside != 0) return static_cast<std::ptrdiff_t>(i + std::countr_zero(inside));
+            runStart = i + Block - static_cast<std::size_t>(std::countl_one(bits));
+        }
+        return -1;
+    }
+
+private:
+    std::size_t n_;
+    const std::uint8_t* data_;
+    Test test_;
+};
+
+template <class Ops, bool Masked>
+class RegionScan {
+public:
+    using Test = PositionTest<Ops, Masked>;
+    using Vec = typename Ops::Vec;
+    static constexpr std::size_t Width = Ops::Width;
+    // Narrowing tests this many positions between two looks at the mask.
+    static constexpr std::size_t Group = 4;
+
+    SORVEL_KERNEL_TARGET RegionScan(const PreparedPattern& p, const std::uint8_t* data)
+        : p_(p), data_(data), first_(Test::For(p, p.First)), second_(Test::For(p, p.Second)) {
+        narrowCount_ = p.Narrow.size();
+        for (std::size_t j = 0; j < narrowCount_; ++j) narrow_[j] = Test::For(p, p.Narrow[j]);
+    }
+
+    // What passes the first filter in the chunk at `i`.
+    SORVEL_KERNEL_TARGET Vec Filter(std::size_t i) const {
+        return Ops::And(first_.Test(Ops::Load(data_ + i + p_.First)),
+                        second_.Test(Ops::Load(data_ + i + p_.Second)));
+    }
+
+    // The chunk at `i` passed the first filter with `mask` (lanes up to `last` only):
+    // narrow it a group of positions at a time, then verify what is left, in order.
+    SORVEL_KERNEL_TARGET std::ptrdiff_t Resolve(std::size_t i, std::uint64_t mask) const {
+        const std::size_t* narrow = p_.Narrow.data();
+        for (std::size_t j = 0; j < narrowCount_ && mask != 0; j += Group) {
+            Vec pass = narrow_[j].Test(Ops::Load(data_ + i + narrow[j]));
+            for (std::size_t g = j + 1; g < j + Group && g < narrowCount_; ++g)
+                pass = Ops::And(pass, narrow_[g].Test(Ops::Load(data_ + i + narrow[g])));
+            mask &= Ops::Bits(pass);
+        }
+        while (mask != 0) {
+            const std::size_t lane =
+                static_cast<std::size_t>(std::countr_zero(mask)) >> Ops::LaneShift;
+            if (p_.FilterCoversAll || VerifyAt<Ops>(p_, data_ + i + lane))
+                return static_cast<std::ptrdiff_t>(i + lane);
+            mask &= mask - 1;
+        }
+        return -1;
+    }
+
+    SORVEL_KERNEL_TARGET std::ptrdiff_t Find(std::size_t length) const {
+        if (length < p_.Length) return -1;
+        const std::size_t last = length - p_.Length;  // the last offset a match can start at
+        std::size_t i = 0;
+        std::size_t passes = 0;
+        // Two chunks a turn, and one look at both: the common case is that neither passes.
+        for (; i + 2 * Width <= last + 1; i += 2 * Width) {
+            const Vec low = Filter(i);
+            const Vec high = Filter(i + Width);
+            if (!Ops::Any(Ops::Or(low, high))) [[likely]]
+                continue;
+            // A repeated character on data full of it: every chunk passes; count runs instead.
+            if (p_.IsRun && ++passes > 64 && passes * 8 > i / (2 * Width)) {
+                const std::ptrdiff_t found = RunScan<Ops, Masked>(p_, data_ + i).Find(length - i);
+                return found < 0 ? -1 : static_cast<std::ptrdiff_t>(i) + found;
+            }
+            std::ptrdiff_t found = Resolve(i, Ops::Bits(low));
+            if (found < 0) found = Resolve(i + Width, Ops::Bits(high));
+            if (found >= 0) return found;
+        }
+        for (; i <= last; i += Width) {
+            std::uint64_t mask = Ops::Bits(Filter(i));
+            if (last - i < Width - 1) mask &= Ops::LanesBelow(last - i + 1);
+            const std::ptrdiff_t found = mask != 0 ? Resolve(i, mask) : -1;
+            if (found >= 0) return found;
+        }
+        return -1;
+    }
+
+private:
+    const PreparedPattern& p_;
+    const std::uint8_t* data_;
+    Test first_;
+    Test second_;
+    Test narrow_[MaxFilterPositions];
+    std::size_t narrowCount_ = 0;
+};
+
+template <class Ops>
+SORVEL_KERNEL_TARGET std::ptrdiff_t FindInRegionWith(const PreparedPattern& p,
+                                                     const std::uint8_t* data, std::size_t length) {
+    if (p.FilterMasked) return RegionScan<Ops, true>(p, data).Find(length);
+    return RegionScan<Ops, false>(p, data).Find(length);
+}
+
+}  // namespace
+}  // namespace sorvel

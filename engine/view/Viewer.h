@@ -1,0 +1,167 @@
+#pragma once
+// The viewing engine: the view state and the commands of the main window, written
+// against the text pane, the page bar model, the window surface and the dialogs.
+// Everything runs on one thread; page renderings nest inside commands through the page
+// bar's change event. Errors are FileError, left to the caller's one error handler.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <string>
+
+#include "files/FileAccess.h"
+#include "search/FileSearch.h"
+#include "text/CodePageModes.h"
+#include "text/TextPane.h"
+#include "view/Dialogs.h"
+#include "view/PageBar.h"
+#include "view/ViewState.h"
+#include "view/WindowSurface.h"
+
+namespace sorvel {
+
+// The keys the text pane passes to the navigation; everything else is Other.
+enum class NavKey { Escape, Up, Down, Home, End, PageUp, PageDown, Other };
+
+class Viewer {
+public:
+    Viewer(TextPane& memo, PageBar& bar, WindowSurface& surface, Dialogs& dialogs);
+    Viewer(const Viewer&) = delete;
+    Viewer& operator=(const Viewer&) = delete;
+    ~Viewer();
+
+    // The view state, as the last command left it; only the engine's commands write it.
+    const ViewState& State() const { return state_; }
+
+    // Start-up's reset: no file on view, whole-file view and text page off.
+    void ResetView();
+    // Makes `path` the file on view without opening it (the caller opens it next). A path
+    // holding a NUL byte is refused with a FileError naming it; the file on view stays.
+    void SetCurrentFile(const std::string& path);
+    // Opens `path` as the file on view and gives the pane the focus: start-up, the chooser,
+    // a dropped file and command-line tools. Refuses a path as SetCurrentFile does.
+    void OpenFile(const std::string& path);
+    // A command-line tool's page: the paged view as text (or hex) with `linesPerPage` rows,
+    // the page bar at `position`.
+    void ShowPagedView(bool textView, std::int64_t linesPerPage, std::int64_t position);
+
+    // Rows per page for the pane's current height and font size.
+    std::int64_t CalcLinesPerPage() const;
+    // (Re)opens State().CurrentFile: whole text below WholeFileLimit, else the first hex page.
+    void OpenCurrentFile();
+    // Switches to the paged view and sets the page bar's range from the file's size.
+    void SetupPageBar();
+    // The work of ScrollBar1Change: renders the page at the bar's position.
+    void ShowPage();
+    // The text pane's key handler, before the pane's own handling of the key.
+    void Memo1KeyDown(NavKey key);
+    // One wheel notch anywhere in the program (up: the wheel turned away from the user).
+    void WheelStep(bool up);
+    // TXT - HEX: into the paged view, text and hex pages in turn.
+    void Button5Click();
+    // The Open button's work once the chooser is shown: back to the file's first page.
+    void Button1Click();
+    // Word wrap on (only with a file on view).
+    void BitBtn3Click();
+    // The window's size changed: rows per page follow the pane's new height.
+    void FormResize();
+    // The code page cycle WIN -> DOS -> UCODE -> WIN (from UTF-8 or KOI8-R: to WIN).
+    void BitBtn1Click();
+    // The mode Label3 shows.
+    CodePageMode ActiveCodePage() const;
+    // Whether the code page menu offers a mode: UCODE only while the file on view is small.
+    bool CanChooseCodePage(CodePageMode mode) const;
+    // The code page menu: does what the cycle's step into that mode does; UTF-8 and KOI8-R
+    // set their labels, give the pane the focus and re-open the file, or in the paged view
+    // render the page on view again, of the same kind at the same bar position. A mode that
+    // cannot be chosen is refused without a change.
+    void ChooseCodePage(CodePageMode mode);
+    // The search command: in the shown text, refused in text pages, in the file's bytes.
+    void RunSearch();
+    // The search button: runs the search only with a file on view.
+    void Button3Click();
+    // Enter in the search field, whatever the shift state.
+    void Edit1Enter();
+
+    // Commands beyond the window's designed ones, reached by keys and the context menu.
+    // Go to address (paged view only): asks for an offset, then shows its row as a hit.
+    void GoToAddress();
+    // The page bar at the row holding `offset` (clamped to Max), that row's address selected
+    // (in text pages: the characters of the `length` bytes from `offset`) and the pane
+    // focused: where a search hit and a go-to leave the view.
+    void ShowFoundRow(std::int64_t offset, std::int64_t length = 1);
+    // F3: the last search again, of whichever kind ran last (the search command at first).
+    void SearchNext();
+    // Shift+F3: the last search backwards: before the bar's row in hex pages, before the
+    // selection's start in the shown text.
+    void SearchPrevious();
+    // Ctrl+B (paged views): asks for bytes in hex (?? for any byte) and finds them exactly,
+    // from the row after the bar's, as the search command finds a text.
+    void SearchBytes();
+    // Ends the running in-file scans at their next event interval: nothing moves, nothing
+    // is selected, nothing is said.
+    void StopScan();
+    bool Scanning() const { return scans_ > 0; }
+    // F5: the file on view read again; the bar keeps its position within the new range.
+    void Reload();
+    // Follow the file: while on, FollowTick picks up a change of its size. Off by default
+    // and off again once another file is opened.
+    void SetFollow(bool on);
+    bool Following() const { return following_; }
+    // One look at the followed file (the window calls it a few times a second): a grown
+    // file's bar range grows and a view at its end stays at the end; a shrunk one is shown
+    // at its new end; one rewritten in place shows its page (or text) read again.
+    void FollowTick();
+
+private:
+    // Into the paged view with the given page kind, rendered at the bar's position.
+    void EnterPagedView(bool textView);
+    // Labels, then decoding or re-opening, as a step of the cycle into `mode` does.
+    void StepIntoCodePage(CodePageMode mode);
+    // The search command's three ways by the view, forward or backward.
+    void SearchThreeWays(bool backward);
+    void SearchShownText(const std::optional<std::string>& pattern, bool backward);
+
+    // FollowTick's work once the file's stamp changed; a FileError ends the following.
+    void FollowChange(std::int64_t size);
+    // F5 and follow in the whole-file view, keeping the reading position.
+    void ReloadWholeText();
+    // The whole-file view's file grown large, shown paged where it was read.
+    void ShowGrownText(std::optional<std::int64_t> topByte);
+    void ShowPageEnd();
+    // Text pages: selects the characters the bytes [offset, offset + length) show, where
+    // the page on view holds them and its text shows them.
+    void SelectPageBytes(std::int64_t offset, std::int64_t length);
+    // The bytes of the file, the caption with its size.
+    void MeasureFile();
+    // Runs an in-file scan with its progress shown and the stop honoured; nothing when it
+    // was stopped, else the offset found or -1.
+    std::optional<std::int64_t> Scan(
+        const std::function<SearchHit(const FileSearchOptions&)>& scan);
+    // A scan's end, however it ends: the progress goes, the stop is reset after the last.
+    void EndScan();
+    // Paged views: the file scanned from the row after the bar's, or back from the bar's
+    // own row; a hit shows its row, none is said, a stop changes nothing. No pattern (a text
+    // that 1251 lacks): found nowhere, without a scan.
+    void SearchFileFromBar(const std::optional<SearchPattern>& pattern, bool backward);
+    // The byte search's scan from the bar's row, forward or backward.
+    void SearchLastBytes(bool backward);
+
+    enum class SearchKind { Text, Bytes };
+    SearchKind lastSearch_ = SearchKind::Text;
+    BytePattern lastBytes_;       // the last byte search's pattern
+    std::string lastBytesText_;   // as it was typed
+    int scans_ = 0;               // in-file scans running (one inside another's events)
+    std::stop_source stopScans_;  // renewed once the outermost scan has ended
+    bool following_ = false;
+    FileStamp followedStamp_;  // as the last look found it
+
+    ViewState state_;
+    TextPane& Memo1;
+    PageBar& ScrollBar1;
+    WindowSurface& Surface;
+    Dialogs& Messages;
+};
+
+}  // namespace sorvel

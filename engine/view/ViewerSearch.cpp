@@ -1,0 +1,118 @@
+// The search command: in the shown text, refused in text pages, in the file's bytes.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "search/FileSearch.h"
+#include "search/ModeSearchPattern.h"
+#include "text/TextSearch.h"
+#include "view/PageRender.h"
+#include "view/Viewer.h"
+
+namespace sorvel {
+namespace {
+
+constexpr std::string_view NothingFound = "Ничего не найдено";
+constexpr std::string_view PagedTextRefusal = "Файл большой! Включи - HEX ";
+
+}  // namespace
+
+// Whole-file view: from the caret, or back from the selection's start, in the pane's text.
+void Viewer::SearchShownText(const std::optional<std::string>& pattern, bool backward) {
+    const bool found =
+        pattern && (backward ? FindInMemoBack(Memo1, *pattern) : FindInMemo(Memo1, *pattern));
+    if (!pattern) Memo1.SetFocus();  // as a search that found nothing
+    if (!found) Messages.MessageBox(NothingFound, MessageIcon::Information);
+}
+
+void Viewer::SearchFileFromBar(const std::optional<SearchPattern>& pattern, bool backward) {
+    // From the row after the bar's, or back from the bar's own row.
+    const std::int64_t position = ScrollBar1.Position();
+    const std::int64_t from = backward ? SearchBackOffset(position) : SearchStartOffset(position);
+    const SearchDirection direction =
+        backward ? SearchDirection::Backward : SearchDirection::Forward;
+    const std::string path = state_.CurrentFile;
+    std::optional<std::int64_t> found = -1;  // no pattern: found nowhere, nothing scanned
+    if (pattern) {
+        found = Scan([&](const FileSearchOptions& options) {
+            return SearchInFile(path, *pattern, direction, from, options);
+        });
+    }
+    if (!found) return;  // stopped: nothing moves, nothing is said
+    // The scan let every command run: what follows applies to the bar and pane as they are now.
+    ScrollBar1.SetEnabled(true);
+    if (*found < 0) {
+        if (!state_.CurrentFile.empty())
+            Messages.MessageBox(NothingFound, MessageIcon::Information);
+        return;
+    }
+    // The found row becomes the page's second row and its address (or the hit) is selected.
+    ShowFoundRow(*found, static_cast<std::int64_t>(pattern->Length()));
+}
+
+// Word wrap off in every branch, also before the refusal.
+void Viewer::SearchThreeWays(bool backward) {
+    Memo1.SetWordWrap(false);
+    const std::optional<std::string> pattern = Surface.SearchText1251();
+    if (state_.WholeFileView) {
+        SearchShownText(pattern, backward);
+    } else if (state_.TextView) {
+        Messages.ShowMessage(PagedTextRefusal);
+    } else {
+        // The bytes the text has in the encoding the file is read in.
+        std::optional<SearchPattern> search;
+        if (pattern) search = TextPatternInMode(ActiveCodePage(), *pattern);
+        SearchFileFromBar(search, backward);
+    }
+}
+
+void Viewer::RunSearch() {
+    lastSearch_ = SearchKind::Text;
+    SearchThreeWays(false);
+}
+
+void Viewer::Button3Click() {
+    if (!state_.CurrentFile.empty()) RunSearch();
+}
+
+void Viewer::Edit1Enter() { RunSearch(); }
+
+void Viewer::SearchNext() {
+    if (lastSearch_ == SearchKind::Bytes) {
+        SearchLastBytes(false);
+    } else {
+        Button3Click();
+    }
+}
+
+void Viewer::SearchPrevious() {
+    if (lastSearch_ == SearchKind::Bytes) {
+        SearchLastBytes(true);
+    } else if (!state_.CurrentFile.empty()) {
+        SearchThreeWays(true);
+    }
+}
+
+void Viewer::SearchBytes() {
+    if (state_.CurrentFile.empty() || state_.WholeFileView) return;
+    TextRequest request;
+    request.Caption = "Поиск байтов";
+    request.Prompt = "Байты в шестнадцатеричном виде, ?? — любой байт: 4D 5A ?? 00";
+    request.Initial = lastBytesText_;  // to be typed over, or edited
+    request.Check = [](std::string_view text) { return ParseHexPattern(text).Refusal; };
+    const std::optional<std::string> text = Messages.AskText(request);
+    if (!text) return;
+    HexPatternParse parsed = ParseHexPattern(*text);
+    if (!parsed.Pattern) return;
+    lastBytes_ = std::move(*parsed.Pattern);
+    lastBytesText_ = *text;
+    lastSearch_ = SearchKind::Bytes;
+    SearchLastBytes(false);
+}
+
+void Viewer::SearchLastBytes(bool backward) {
+    if (state_.CurrentFile.empty() || state_.WholeFileView) return;
+    SearchFileFromBar(SearchPattern::Bytes(lastBytes_), backward);
+}
+
+}  // namespace sorvel

@@ -1,0 +1,63 @@
+#pragma once
+// The parts of the main window the engine writes besides the pane and the page bar:
+// the caption, the two code page labels, the search field, a long scan's progress and
+// closing the window.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "view/ScanProgress.h"
+
+namespace sorvel {
+
+class WindowSurface {
+public:
+    virtual ~WindowSurface() = default;
+    // The window's caption; UTF-8 text, except that a path in it is passed as raw bytes.
+    virtual void SetCaption(std::string_view caption) = 0;
+    // Label3 holds the active code page ("WIN", "DOS", "UCODE", "UTF-8" or "KOI8-R") and
+    // nothing else does.
+    virtual std::string Label3Caption() const = 0;
+    virtual void SetLabel3Caption(std::string_view caption) = 0;
+    virtual void SetLabel4Caption(std::string_view caption) = 0;
+    // The search field's text in Windows-1251, or nothing when it holds a character that
+    // Windows-1251 lacks (such a text can occur nowhere).
+    virtual std::optional<std::string> SearchText1251() const = 0;
+    // Asks the main window to close (the program ends when the current command returns).
+    virtual void CloseMainWindow() = 0;
+    // A running in-file scan's progress, told at every event interval; the window shows it
+    // once the scan has run ScanProgressDelaySeconds. Ended once, however the scan ends.
+    virtual void ShowScanProgress(const ScanProgress& progress) { (void)progress; }
+    virtual void EndScanProgress() {}
+};
+
+// A window surface held in plain strings; for tests and command-line tools.
+class MemorySurface : public WindowSurface {
+public:
+    void SetCaption(std::string_view caption) override { Caption.assign(caption); }
+    std::string Label3Caption() const override { return Label3; }
+    void SetLabel3Caption(std::string_view caption) override { Label3.assign(caption); }
+    void SetLabel4Caption(std::string_view caption) override { Label4.assign(caption); }
+    std::optional<std::string> SearchText1251() const override { return SearchText; }
+    void CloseMainWindow() override { ++CloseRequests; }
+    void ShowScanProgress(const ScanProgress& progress) override {
+        Progress.push_back(progress);
+        if (OnScanProgress) OnScanProgress(progress);
+    }
+    void EndScanProgress() override { ++ProgressEnds; }
+
+    std::string Caption = "  Sorvel - просмотр содержимого файлов  V1.0";
+    std::string Label3 = "WIN";
+    std::string Label4 = "UCODE  DOS";
+    std::optional<std::string> SearchText = std::string();
+    int CloseRequests = 0;
+    std::vector<ScanProgress> Progress;
+    int ProgressEnds = 0;
+    // Runs at each report: a test's stand-in for what the user does meanwhile.
+    std::function<void(const ScanProgress&)> OnScanProgress;
+};
+
+}  // namespace sorvel
