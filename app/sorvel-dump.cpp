@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <clocale>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <utility>
 
+#include "CommandLine.h"
 #include "DumpText.h"
 #include "files/FileError.h"
 #include "search/FileSearch.h"
@@ -51,6 +53,7 @@ struct DumpOptions {
     std::optional<std::string> GoTo;  // the text typed into the go-to dialog
     OutputForm Output = OutputForm::Auto;
     bool Help = false;
+    bool Version = false;
     std::string File;
 };
 
@@ -104,85 +107,98 @@ std::string SetTextSearch(DumpOptions& options, std::string_view value, bool bac
 // and what it does with the value (the refusal's text, or empty when the value is taken).
 struct OptionRow {
     std::string_view Name;
+    char Short;  // 0: a long name only
     std::string_view Value;
     std::string_view Help;
     std::string (*Apply)(DumpOptions& options, std::string_view value);
 };
 
 constexpr OptionRow OptionTable[] = {
-    {"--lines", "N", "rows per page (default 23, as the window's pane)",
+    {"--lines", 'n', "N", "rows per page (default 23, as the window's pane)",
      [](DumpOptions& o, std::string_view value) {
          // Rows per page are a 32-bit figure, as the pane's height gives them; a page of no
          // rows would print nothing and look like success.
          return TakeNumber(value, 1, std::numeric_limits<std::int32_t>::max(), o.Lines, "--lines");
      }},
-    {"--position", "P", "the page bar's position (default 0)",
+    {"--position", 'p', "P", "the page bar's position (default 0)",
      [](DumpOptions& o, std::string_view value) {
          return TakeNumber(value, std::numeric_limits<std::int64_t>::min(),
                            std::numeric_limits<std::int64_t>::max(), o.Position, "--position");
      }},
-    {"--text", "", "a text page instead of hex rows",
+    {"--text", 0, "", "a text page instead of hex rows",
      [](DumpOptions& o, std::string_view) -> std::string {
          o.Text = true;
          return {};
      }},
-    {"--mode", "NAME",
+    {"--mode", 0, "NAME",
      "read FILE in the code page WIN, DOS, UCODE, UTF-8 or KOI8-R;\n"
      "a file below 64000 bytes whole, as the window shows it",
      [](DumpOptions& o, std::string_view value) { return SetMode(o, value); }},
-    {"--find", "TEXT",
+    {"--find", 0, "TEXT",
      "print where the window's search finds TEXT (typed in the\n"
      "locale's encoding) from the row after position P, or -1",
      [](DumpOptions& o, std::string_view value) { return SetTextSearch(o, value, false); }},
-    {"--find-bytes", "HEX", "the same for exact bytes in hex, ?? for any: \"4D 5A ?? 00\"",
+    {"--find-bytes", 0, "HEX", "the same for exact bytes in hex, ?? for any: \"4D 5A ?? 00\"",
      [](DumpOptions& o, std::string_view value) -> std::string {
          const sorvel::HexPatternParse bytes = sorvel::ParseHexPattern(value);
          if (!bytes.Pattern) return "--find-bytes: " + bytes.Refusal;
          return SetSearch(o, {sorvel::SearchPattern::Bytes(*bytes.Pattern)});
      }},
-    {"--find-back", "TEXT",
+    {"--find-back", 0, "TEXT",
      "print where Shift+F3 finds TEXT backwards: the last\n"
      "occurrence that begins before the row at position P, or -1",
      [](DumpOptions& o, std::string_view value) { return SetTextSearch(o, value, true); }},
-    {"--goto", "ADDRESS",
+    {"--goto", 0, "ADDRESS",
      "print the bar position the go-to command sets for ADDRESS\n"
      "(hex, 0x hex, #decimal or N%), or its refusal, exit 1",
      [](DumpOptions& o, std::string_view value) -> std::string {
          o.GoTo = value;
          return {};
      }},
-    {"--utf8", "",
+    {"--utf8", 0, "",
      "write the page as UTF-8, control bytes shown as the window\n"
      "shows them (the default when standard output is a terminal)",
      [](DumpOptions& o, std::string_view) -> std::string {
          o.Output = OutputForm::Utf8;
          return {};
      }},
-    {"--raw", "", "the page's Windows-1251 bytes unchanged, even to a terminal",
+    {"--raw", 0, "", "the page's Windows-1251 bytes unchanged, even to a terminal",
      [](DumpOptions& o, std::string_view) -> std::string {
          o.Output = OutputForm::Raw;
          return {};
      }},
-    {"--help", "", "show this help and exit",
+    {"--help", 'h', "", "show this help and exit",
      [](DumpOptions& o, std::string_view) -> std::string {
          o.Help = true;
          return {};
      }},
+    {"--version", 'V', "", "show the version and exit",
+     [](DumpOptions& o, std::string_view) -> std::string {
+         o.Version = true;
+         return {};
+     }},
 };
+
+// The table's names as the command line reader takes them.
+constexpr auto OptionNames = [] {
+    std::array<sorvel::OptionName, std::size(OptionTable)> names{};
+    for (std::size_t row = 0; row < names.size(); ++row)
+        names[row] = {OptionTable[row].Name, OptionTable[row].Short,
+                      !OptionTable[row].Value.empty()};
+    return names;
+}();
 
 // The usage, built from the option table.
 std::string Usage() {
-    constexpr std::size_t HelpColumn = 20;
+    constexpr std::size_t HelpColumn = 24;
     std::string usage =
         "usage: sorvel-dump [OPTION]... FILE\n"
         "Writes one page of FILE as the viewer's paged view shows it (with --mode, a\n"
         "small file whole), with --find, --find-back or --find-bytes the offset where the\n"
         "search finds it, or with --goto the bar position the go-to command sets.\n\n";
-    for (const OptionRow& row : OptionTable) {
-        // Appended piece by piece: GCC 12 at -O3 takes "literal" + string for an overlap.
-        std::string head = "  ";
-        head += row.Name;
-        if (!row.Value.empty()) (head += ' ') += row.Value;
+    for (std::size_t index = 0; index < std::size(OptionTable); ++index) {
+        const OptionRow& row = OptionTable[index];
+        std::string head = sorvel::OptionHead(OptionNames[index], row.Value);
         head.resize(std::max(HelpColumn, head.size() + 2), ' ');
         std::string_view help = row.Help;
         for (std::size_t end; (end = help.find('\n')) != std::string_view::npos;) {
@@ -198,39 +214,24 @@ std::string Usage() {
     return usage;
 }
 
-const OptionRow* FindOption(std::string_view name) {
-    for (const OptionRow& row : OptionTable)
-        if (row.Name == name) return &row;
-    return nullptr;
-}
-
 // The command line, or nothing with `error` saying what is wrong with it (and
-// `unknownOption` set when it names no option). Options begin with "--"; after a lone "--"
-// every argument is the FILE.
+// `unknownOption` set when it names no option). After a lone "--" every argument is the FILE.
 std::optional<DumpOptions> ParseDumpArgs(int argc, char** argv, std::string& error,
                                          bool& unknownOption) {
     DumpOptions options;
     bool haveFile = false;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc && error.empty(); ++i) {
-        const std::string_view arg = argv[i];
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && arg.starts_with("--")) {
-            const OptionRow* row = FindOption(arg);
-            if (!row) {
-                error = "unknown option " + std::string(arg);
-                unknownOption = true;
-            } else if (!row->Value.empty() && i + 1 == argc) {
-                error = std::string(arg) + " needs a value";
-            } else {
-                error = row->Apply(options, row->Value.empty() ? "" : argv[++i]);
-                if (options.Help) return options;
-            }
+    sorvel::CommandLineReader reader(OptionNames, argc, argv);
+    for (sorvel::CommandLineItem item; error.empty() && reader.Next(item);) {
+        if (item.What == sorvel::CommandLineItem::Kind::Error) {
+            error = item.Error;
+            unknownOption = item.Unknown;
+        } else if (item.What == sorvel::CommandLineItem::Kind::Option) {
+            error = OptionTable[item.Option].Apply(options, item.Value);
+            if (options.Help || options.Version) return options;
         } else if (haveFile) {
             error = "one FILE only";
         } else {
-            options.File = arg;
+            options.File = item.Value;
             haveFile = true;
         }
     }
@@ -299,6 +300,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->Help) return WriteAll(stdout, Usage()) ? 0 : 1;
+    if (options->Version) return WriteAll(stdout, "sorvel-dump " SORVEL_VERSION "\n") ? 0 : 1;
 
     sorvel::MemoryTextPane pane;
     sorvel::PageBar bar;

@@ -68,6 +68,33 @@ check 2 "" "*one FILE only*" "$f" "$f"
 (cd "$dir" && printf 'named --text' > ./--text && "$dump" --text -- --text) > "$dir/out"
 [ "$(cat "$dir/out")" = "named --text" ] || fail "after --, an argument is the FILE"
 
+# Options as GNU tools read them: each line gives the page that "--lines 3 --position 2
+# --text" gives, in another spelling (one per line, FILE as @).
+"$dump" --lines 3 --position 2 --text "$dir/501.bin" > "$dir/want"
+while read -r spelling; do
+    # shellcheck disable=SC2086
+    set -- $spelling
+    for arg; do shift; [ "$arg" = @ ] && arg=$dir/501.bin; set -- "$@" "$arg"; done
+    "$dump" "$@" > "$dir/out" || fail "$spelling: exit $?"
+    cmp -s "$dir/want" "$dir/out" || fail "$spelling: another page"
+done <<'FORMS'
+--lines=3 --position=2 --text @
+-n 3 -p 2 --text @
+-n3 -p2 --text @
+--li 3 --pos=2 --te @
+@ --text -n 3 -p 2
+-p -5 -p 2 -n 3 --text @
+FORMS
+check 2 "" "*one FILE only*" --text -- "$f" -n3          # after --, no options
+check 2 "" "sorvel-dump: option --f is ambiguous: --find --find-bytes --find-back?Try*" --f x "$f"
+check 2 "" "sorvel-dump: --text takes no value?Try*" --text=1 "$f"
+check 2 "" "sorvel-dump: unknown option -x?$usage" -x "$f"
+check 2 "" "sorvel-dump: -n needs a value?Try*" "$f" -n
+check 0 "$usage" "" -h
+check 0 "sorvel-dump [0-9]*" "" -Vh "$f"              # flags run together, first wins
+check 0 "sorvel-dump [0-9]*" "" --vers
+check 0 "sorvel-dump [0-9]*" "" -V
+
 # Pages go to a pipe byte for byte, by default and with --raw; --utf8 shows the window's
 # characters, the control bytes as its stand-ins, CR LF kept as the line end.
 "$dump" --text "$f" | cmp -s - "$f" || fail "text page to a pipe is not the file's bytes"
