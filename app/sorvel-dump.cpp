@@ -255,23 +255,12 @@ void ShowRequestedPage(sorvel::Viewer& viewer, const DumpOptions& options) {
     viewer.ShowPagedView(options.Text, options.Lines, options.Position);
 }
 
-// The search from the row after the bar's position, as the search command starts it.
-std::int64_t RunSearch(const sorvel::PageBar& bar, const DumpOptions& options) {
-    const SearchRequest& search = *options.Search;
-    // A text in the bytes it has in the mode's encoding, as the window's search takes it.
+// The search command's scan from the bar, the text's pattern made in the mode on view.
+std::int64_t RunSearch(sorvel::Viewer& viewer, const SearchRequest& search) {
     const std::optional<sorvel::SearchPattern> pattern =
-        search.Text ? sorvel::TextPatternInMode(options.Mode.value_or(sorvel::CodePageMode::Win),
-                                                *search.Text)
+        search.Text ? sorvel::TextPatternInMode(viewer.ActiveCodePage(), *search.Text)
                     : search.Pattern;
-    if (!pattern) return -1;
-    const std::int64_t position = bar.Position();
-    const auto direction =
-        search.Backward ? sorvel::SearchDirection::Backward : sorvel::SearchDirection::Forward;
-    const std::int64_t from =
-        search.Backward ? sorvel::SearchBackOffset(position) : sorvel::SearchStartOffset(position);
-    return sorvel::SearchInFile(options.File, *pattern, direction, from,
-                                sorvel::FastSearchOptions())
-        .Offset;
+    return viewer.FindFromBar(pattern, search.Backward).Offset;
 }
 
 bool WriteAll(std::FILE* stream, std::string_view text) {
@@ -305,21 +294,21 @@ int main(int argc, char** argv) {
     sorvel::MemoryTextPane pane;
     sorvel::PageBar bar;
     sorvel::MemorySurface surface;
-    sorvel::RecordingDialogs dialogs;
+    sorvel::RecordingDialogs dialogs;  // a page and a search ask nothing
     sorvel::Viewer viewer(pane, bar, surface, dialogs);
     try {
         ShowRequestedPage(viewer, *options);
         if (options->Search)
-            return WriteAll(stdout, std::to_string(RunSearch(bar, *options)) + "\n") ? 0 : 1;
+            return WriteAll(stdout, std::to_string(RunSearch(viewer, *options->Search)) + "\n") ? 0
+                                                                                                : 1;
         if (options->GoTo) {
-            // The address typed into the window's dialog; a refusal is what it would show.
-            dialogs.Answers = {*options->GoTo};
-            viewer.GoToAddress();
-            if (!dialogs.Refusals.empty()) {
-                ReportError(dialogs.Refusals.front() + "\n");
+            // The address as the window's dialog takes it; a refusal is what it would show.
+            const sorvel::GoToAnswer answer = viewer.GoTo(*options->GoTo);
+            if (!answer.Position) {
+                ReportError(answer.Refusal + "\n");
                 return 1;
             }
-            return WriteAll(stdout, std::to_string(bar.Position()) + "\n") ? 0 : 1;
+            return WriteAll(stdout, std::to_string(*answer.Position) + "\n") ? 0 : 1;
         }
     } catch (const sorvel::FileError& fileError) {
         ReportError(std::string(fileError.what()) + "\n");

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "TextSearchCalls.h"
 #include "search/FileSearch.h"
 
 namespace sorvel {

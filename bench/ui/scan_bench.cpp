@@ -55,7 +55,9 @@ int main(int argc, char** argv) {
 
     const auto bareScan = [&path] {
         const std::int64_t start = sorvel::bench::MonotonicNanos();
-        sorvel::FindInFile(path, "absent", 0, sorvel::Cp1251CaseTables(), {});
+        sorvel::SearchInFile(path,
+                             sorvel::SearchPattern::Text("absent", sorvel::Cp1251CaseTables()),
+                             sorvel::SearchDirection::Forward, 0, {});
         PrintSpeed("bare scan (no events)", FileSize, sorvel::bench::MonotonicNanos() - start);
     };
     // The event processing, but "nothing found" recorded rather than shown.

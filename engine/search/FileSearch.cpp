@@ -1,6 +1,10 @@
 #include "search/FileSearch.h"
 
+#include <algorithm>
+
 #include "files/FileAccess.h"
+#include "search/FileSearchScan.h"
+#include "search/FileSearchSplit.h"
 
 namespace sorvel {
 
@@ -52,11 +56,29 @@ SearchHit SearchInFile(const std::string& path, const SearchPattern& pattern,
     });
 }
 
-std::int64_t FindInFile(const std::string& path, std::string_view pattern, std::int64_t startOffset,
-                        const CaseTables& tables, const FileSearchOptions& options) {
-    return SearchInFile(path, SearchPattern::Text(pattern, tables), SearchDirection::Forward,
-                        startOffset, options)
-        .Offset;
+SearchHit SearchInSourceWith(const ByteReader& read, std::int64_t size,
+                             const SearchPattern& pattern, SearchDirection direction,
+                             std::int64_t from, const FileSearchOptions& options,
+                             const ScanSettings& settings) {
+    const auto n = static_cast<std::int64_t>(pattern.Length());
+    const bool backward = direction == SearchDirection::Backward;
+    // The bytes an occurrence may lie in: from the start on, or up to n - 1 past `from`.
+    const std::int64_t first = backward ? 0 : std::max<std::int64_t>(from, 0);
+    const std::int64_t last =
+        backward && from < size ? std::max<std::int64_t>(from, 0) + n - 1 : size;
+    if (n == 0 || first >= std::min(last, size) || n > std::min(last, size) - first) return {};
+    const std::int64_t end = std::min(last, size);
+    if (std::count(pattern.Any.begin(), pattern.Any.end(), true) == n)
+        return {backward ? end - n : first};  // any bytes at all: nothing to read
+    const PreparedPattern prepared = PreparePattern(pattern);
+    const RegionFinder find = settings.Finder ? settings.Finder : FinderFor(settings.Kernel);
+    return RunScan({read, prepared, find, first, end, backward}, options, settings);
+}
+
+SearchHit SearchInSource(const ByteReader& read, std::int64_t size, const SearchPattern& pattern,
+                         SearchDirection direction, std::int64_t from,
+                         const FileSearchOptions& options) {
+    return SearchInSourceWith(read, size, pattern, direction, from, options, ScanSettings{});
 }
 
 }  // namespace sorvel

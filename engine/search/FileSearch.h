@@ -1,16 +1,16 @@
 #pragma once
-// The in-file search: the first occurrence of a text in a file's bytes at or after a start
-// offset, each byte matching the upper-case or the lower-case form of its pattern character;
-// also backwards (the last occurrence that begins before an offset) and for exact bytes
-// with wildcards.
+// The in-file search: where a SearchPattern occurs in a file's bytes (or in any byte source),
+// forwards or backwards, told as a SearchHit.
 //
-// Result contract: the smallest offset a >= startOffset with a + n <= the file's size
-// (taken once, at the start) such that for every k < n the byte at a + k equals
-// Upper[pattern[k]] or Lower[pattern[k]]; -1 when there is none. Backwards: the largest such
-// a < beforeOffset. An empty path, an empty pattern, a missing or empty file give -1 without
-// opening anything; a file that cannot be opened or read throws FileError. Offsets are
-// 64-bit, patterns of any length. The file is read, never mapped, and closed on every path
-// out of the scan.
+// Result contract: a pattern of n positions occurs at offset a when a + n <= the source's
+// size (taken once, at the start) and for every k < n the byte at a + k is Upper[k] or
+// Lower[k] of the pattern, or any byte where Any[k] is set; where Forms is given, each
+// character's bytes are also one of its two forms whole. Forwards, the hit is the smallest
+// such a >= `from`; backwards, the largest a < `from`. No occurrence: Offset -1. A stop
+// request ends the scan with Offset -1 and Stopped set. An empty pattern, an empty path, a
+// missing or empty file give -1 without opening anything; a file that cannot be opened or
+// read throws FileError. Offsets are 64-bit, patterns of any length. The file is read, never
+// mapped, and closed on every path out of the scan.
 
 #include <array>
 #include <cstddef>
@@ -82,17 +82,6 @@ struct SearchHit {
 // The options with the given events callback.
 FileSearchOptions FastSearchOptions(std::function<void()> processEvents = {});
 
-// The search on the file at `path`. Before its first read it has taken what it needs of
-// the path, the pattern, the tables and the file's size, so the events callback may change
-// anything the caller holds.
-std::int64_t FindInFile(const std::string& path, std::string_view pattern, std::int64_t startOffset,
-                        const CaseTables& tables, const FileSearchOptions& options);
-
-// The same search over any byte source of the given size.
-std::int64_t FindInSource(const ByteReader& read, std::int64_t size, std::string_view pattern,
-                          std::int64_t startOffset, const CaseTables& tables,
-                          const FileSearchOptions& options);
-
 // Exact bytes to find, with wildcards: Mask[k] is 0xFF where the byte must be Bytes[k] and
 // 0 where any byte will do.
 struct BytePattern {
@@ -136,7 +125,9 @@ enum class SearchDirection { Forward, Backward };
 
 // The general scan: forwards, the first occurrence that begins at or after `from`;
 // backwards, the last one that begins before `from`. The same kernels, threads, events,
-// progress and stop either way; the result tells a stop from "none".
+// progress and stop either way; the result tells a stop from "none". Before its first read
+// it has taken what it needs of the path, the pattern and the file's size, so the events
+// callback may change anything the caller holds.
 SearchHit SearchInFile(const std::string& path, const SearchPattern& pattern,
                        SearchDirection direction, std::int64_t from,
                        const FileSearchOptions& options);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "search/FileSearchSplit.h"
-
 namespace sorvel {
 namespace {
 
@@ -94,62 +92,6 @@ RangeEnd ScanRange(const ScanJob& job, const ReadSlots& slots, std::int64_t firs
                    std::int64_t last, const ChunkRead& onChunk) {
     return job.Backward ? ScanBackward(job, slots, first, last, onChunk)
                         : ScanForward(job, slots, first, last, onChunk);
-}
-
-SearchHit RunScan(const ScanJob& job, const FileSearchOptions& options,
-                  const ScanSettings& settings) {
-    if (options.Stop.stop_requested()) return {-1, true};
-    const std::int64_t total = job.Last - job.First;
-    EventClock clock(options, total, job.Backward ? job.Last : job.First);
-    if (total >= settings.SplitFrom) {
-        if (const std::optional<SearchHit> hit = ScanSplit(job, settings, clock)) return *hit;
-    }
-    const ReadSlots slots(settings.ReadBytes, job.Pattern.Length - 1, total);
-    const RangeEnd end =
-        ScanRange(job, slots, job.First, job.Last, [&](std::int64_t offset, std::size_t got) {
-            return clock.Scanned(got,
-                                 job.Backward ? offset : offset + static_cast<std::int64_t>(got));
-        });
-    return {end.Offset, clock.Stopped()};
-}
-
-SearchHit SearchInSourceWith(const ByteReader& read, std::int64_t size,
-                             const SearchPattern& pattern, SearchDirection direction,
-                             std::int64_t from, const FileSearchOptions& options,
-                             const ScanSettings& settings) {
-    const auto n = static_cast<std::int64_t>(pattern.Length());
-    const bool backward = direction == SearchDirection::Backward;
-    // The bytes an occurrence may lie in: from the start on, or up to n - 1 past `from`.
-    const std::int64_t first = backward ? 0 : std::max<std::int64_t>(from, 0);
-    const std::int64_t last =
-        backward && from < size ? std::max<std::int64_t>(from, 0) + n - 1 : size;
-    if (n == 0 || first >= std::min(last, size) || n > std::min(last, size) - first) return {};
-    const std::int64_t end = std::min(last, size);
-    if (std::count(pattern.Any.begin(), pattern.Any.end(), true) == n)
-        return {backward ? end - n : first};  // any bytes at all: nothing to read
-    const PreparedPattern prepared = PreparePattern(pattern);
-    const RegionFinder find = settings.Finder ? settings.Finder : FinderFor(settings.Kernel);
-    return RunScan({read, prepared, find, first, end, backward}, options, settings);
-}
-
-std::int64_t FindInSourceWith(const ByteReader& read, std::int64_t size, std::string_view pattern,
-                              std::int64_t startOffset, const CaseTables& tables,
-                              const FileSearchOptions& options, const ScanSettings& settings) {
-    return SearchInSourceWith(read, size, SearchPattern::Text(pattern, tables),
-                              SearchDirection::Forward, startOffset, options, settings)
-        .Offset;
-}
-
-SearchHit SearchInSource(const ByteReader& read, std::int64_t size, const SearchPattern& pattern,
-                         SearchDirection direction, std::int64_t from,
-                         const FileSearchOptions& options) {
-    return SearchInSourceWith(read, size, pattern, direction, from, options, ScanSettings{});
-}
-
-std::int64_t FindInSource(const ByteReader& read, std::int64_t size, std::string_view pattern,
-                          std::int64_t startOffset, const CaseTables& tables,
-                          const FileSearchOptions& options) {
-    return FindInSourceWith(read, size, pattern, startOffset, tables, options, ScanSettings{});
 }
 
 }  // namespace sorvel

@@ -1,12 +1,11 @@
 #pragma once
-// The scan of a byte source: one range read and scanned in one thread, and the whole scan
-// with the settings that tests and benches turn (kernel, read size, when and how to split).
-// Internal to the search.
+// The scan of one range of a byte source, read and scanned in one thread, and the settings
+// that tests and benches turn (kernel, read size, when and how to split). Internal to the
+// search: the split over threads (FileSearchSplit.h) runs this scan, never the other way.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <string_view>
 
 #include "search/FileSearch.h"
 #include "search/FileSearchKernels.h"
@@ -61,17 +60,10 @@ struct RangeEnd {
 RangeEnd ScanRange(const ScanJob& job, const ReadSlots& slots, std::int64_t first,
                    std::int64_t last, const ChunkRead& onChunk);
 
-// The whole scan of the job, split or in one thread as the settings say.
-SearchHit RunScan(const ScanJob& job, const FileSearchOptions& options,
-                  const ScanSettings& settings);
-
-// SearchInSource and FindInSource with the given settings.
+// SearchInSource with the given settings (defined with it, in FileSearch.cpp).
 SearchHit SearchInSourceWith(const ByteReader& read, std::int64_t size,
                              const SearchPattern& pattern, SearchDirection direction,
                              std::int64_t from, const FileSearchOptions& options,
                              const ScanSettings& settings);
-std::int64_t FindInSourceWith(const ByteReader& read, std::int64_t size, std::string_view pattern,
-                              std::int64_t startOffset, const CaseTables& tables,
-                              const FileSearchOptions& options, const ScanSettings& settings);
 
 }  // namespace sorvel

@@ -4,12 +4,12 @@
 #include <atomic>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "search/FileSearchCpu.h"
-#include "search/FileSearchScan.h"
 
 namespace sorvel {
 
@@ -212,8 +212,7 @@ private:
     std::vector<std::thread> threads_;  // last: joined before anything they use goes
 };
 
-}  // namespace
-
+// The split scan; nothing when no thread could be started (the caller then scans alone).
 std::optional<SearchHit> ScanSplit(const ScanJob& job, const ScanSettings& settings,
                                    EventClock& clock) {
     const int threads =
@@ -226,6 +225,25 @@ std::optional<SearchHit> ScanSplit(const ScanJob& job, const ScanSettings& setti
                     settings.ReadBytes, pieceBytes))
         return std::nullopt;
     return scan.Run(clock);
+}
+
+}  // namespace
+
+SearchHit RunScan(const ScanJob& job, const FileSearchOptions& options,
+                  const ScanSettings& settings) {
+    if (options.Stop.stop_requested()) return {-1, true};
+    const std::int64_t total = job.Last - job.First;
+    EventClock clock(options, total, job.Backward ? job.Last : job.First);
+    if (total >= settings.SplitFrom) {
+        if (const std::optional<SearchHit> hit = ScanSplit(job, settings, clock)) return *hit;
+    }
+    const ReadSlots slots(settings.ReadBytes, job.Pattern.Length - 1, total);
+    const RangeEnd end =
+        ScanRange(job, slots, job.First, job.Last, [&](std::int64_t offset, std::size_t got) {
+            return clock.Scanned(got,
+                                 job.Backward ? offset : offset + static_cast<std::int64_t>(got));
+        });
+    return {end.Offset, clock.Stopped()};
 }
 
 }  // namespace sorvel

@@ -1,17 +1,15 @@
 #pragma once
-// The events clock of a scan, and a long scan split into pieces that threads read and
-// scan. Internal to the search.
+// One thread or many: the whole scan of a job, in one range or split into pieces that
+// threads read and scan, with the events clock on the caller's thread. Internal to the
+// search; built on the scan of a range (FileSearchScan.h).
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "search/FileSearch.h"
+#include "search/FileSearchScan.h"
 
 namespace sorvel {
-
-struct ScanJob;
-struct ScanSettings;
 
 // Runs the events callbacks after every SearchEventBytes bytes scanned, on the thread that
 // tells it what was scanned, and checks for a stop request after them.
@@ -31,10 +29,10 @@ private:
     bool stopped_ = false;
 };
 
-// The job's scan split into pieces read and scanned by threads of their own while `clock`
-// runs on the caller's thread; the first piece in the scan's order that holds an
-// occurrence decides. Nothing when no thread could be started (the caller then scans alone).
-std::optional<SearchHit> ScanSplit(const ScanJob& job, const ScanSettings& settings,
-                                   EventClock& clock);
+// The whole scan of the job: from SplitFrom bytes on, split into pieces read and scanned by
+// threads of their own (the first piece in the scan's order that holds an occurrence
+// decides); in one thread below that, or when no thread could be started.
+SearchHit RunScan(const ScanJob& job, const FileSearchOptions& options,
+                  const ScanSettings& settings);
 
 }  // namespace sorvel

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <string_view>
 
 #include "files/FileAccess.h"
 #include "search/FileSearch.h"
@@ -23,6 +24,14 @@ namespace sorvel {
 
 // The keys the text pane passes to the navigation; everything else is Other.
 enum class NavKey { Escape, Up, Down, Home, End, PageUp, PageDown, Other };
+
+// What a go-to address's text gives: the page bar's position for its row, or the reason it
+// is refused.
+struct GoToAnswer {
+    std::optional<std::int64_t> Position;  // nothing: refused
+    std::int64_t Offset = 0;               // the byte it names
+    std::string Refusal;                   // one line, Russian
+};
 
 class Viewer {
 public:
@@ -87,6 +96,13 @@ public:
     // Commands beyond the window's designed ones, reached by keys and the context menu.
     // Go to address (paged view only): asks for an offset, then shows its row as a hit.
     void GoToAddress();
+    // The go-to command's answer for a typed address, against the file on view, without
+    // moving anything.
+    GoToAnswer GoTo(std::string_view text) const;
+    // The in-file scan the search commands run in the paged views: forwards from the row
+    // after the bar's, backwards from the bar's own row, with the progress shown and the stop
+    // honoured. No pattern (a text the mode's encoding lacks): found nowhere, nothing scanned.
+    SearchHit FindFromBar(const std::optional<SearchPattern>& pattern, bool backward);
     // The page bar at the row holding `offset` (clamped to Max), that row's address selected
     // (in text pages: the characters of the `length` bytes from `offset`) and the pane
     // focused: where a search hit and a go-to leave the view.
@@ -141,9 +157,8 @@ private:
         const std::function<SearchHit(const FileSearchOptions&)>& scan);
     // A scan's end, however it ends: the progress goes, the stop is reset after the last.
     void EndScan();
-    // Paged views: the file scanned from the row after the bar's, or back from the bar's
-    // own row; a hit shows its row, none is said, a stop changes nothing. No pattern (a text
-    // that 1251 lacks): found nowhere, without a scan.
+    // Paged views: FindFromBar, then a hit shows its row, none is said, a stop changes
+    // nothing.
     void SearchFileFromBar(const std::optional<SearchPattern>& pattern, bool backward);
     // The byte search's scan from the bar's row, forward or backward.
     void SearchLastBytes(bool backward);

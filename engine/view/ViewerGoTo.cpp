@@ -1,4 +1,6 @@
 // Go to address: the offset typed into the dialog, shown as a search hit is shown.
+#include <algorithm>
+
 #include "text/CodePageModes.h"
 #include "view/GoToAddress.h"
 #include "view/PageRender.h"
@@ -73,8 +75,16 @@ void Viewer::GoToAddress() {
     request.Check = [size](std::string_view text) { return ParseGoToAddress(text, size).Refusal; };
     const std::optional<std::string> text = Messages.AskText(request);
     if (!text) return;
-    const GoToTarget target = ParseGoToAddress(*text, size);
-    if (target.Ok()) ShowFoundRow(target.Offset);
+    const GoToAnswer answer = GoTo(*text);
+    if (answer.Position) ShowFoundRow(answer.Offset);
+}
+
+GoToAnswer Viewer::GoTo(std::string_view text) const {
+    const GoToTarget target = ParseGoToAddress(text, state_.ViewFileSize);
+    if (!target.Ok()) return {std::nullopt, target.Offset, target.Refusal};
+    // The row's position as the bar takes it, held to the bar's range.
+    const std::int64_t row = target.Offset / PageRowBytes;
+    return {std::clamp(row, ScrollBar1.Min(), ScrollBar1.Max()), target.Offset, {}};
 }
 
 }  // namespace sorvel

@@ -25,29 +25,33 @@ void Viewer::SearchShownText(const std::optional<std::string>& pattern, bool bac
     if (!found) Messages.MessageBox(NothingFound, MessageIcon::Information);
 }
 
-void Viewer::SearchFileFromBar(const std::optional<SearchPattern>& pattern, bool backward) {
+SearchHit Viewer::FindFromBar(const std::optional<SearchPattern>& pattern, bool backward) {
+    if (!pattern) return {};  // found nowhere, nothing scanned
     // From the row after the bar's, or back from the bar's own row.
     const std::int64_t position = ScrollBar1.Position();
     const std::int64_t from = backward ? SearchBackOffset(position) : SearchStartOffset(position);
     const SearchDirection direction =
         backward ? SearchDirection::Backward : SearchDirection::Forward;
     const std::string path = state_.CurrentFile;
-    std::optional<std::int64_t> found = -1;  // no pattern: found nowhere, nothing scanned
-    if (pattern) {
-        found = Scan([&](const FileSearchOptions& options) {
-            return SearchInFile(path, *pattern, direction, from, options);
-        });
-    }
-    if (!found) return;  // stopped: nothing moves, nothing is said
+    const std::optional<std::int64_t> found = Scan([&](const FileSearchOptions& options) {
+        return SearchInFile(path, *pattern, direction, from, options);
+    });
+    if (!found) return {-1, true};
+    return {*found};
+}
+
+void Viewer::SearchFileFromBar(const std::optional<SearchPattern>& pattern, bool backward) {
+    const SearchHit hit = FindFromBar(pattern, backward);
+    if (hit.Stopped) return;  // nothing moves, nothing is said
     // The scan let every command run: what follows applies to the bar and pane as they are now.
     ScrollBar1.SetEnabled(true);
-    if (*found < 0) {
+    if (!hit.Found()) {
         if (!state_.CurrentFile.empty())
             Messages.MessageBox(NothingFound, MessageIcon::Information);
         return;
     }
     // The found row becomes the page's second row and its address (or the hit) is selected.
-    ShowFoundRow(*found, static_cast<std::int64_t>(pattern->Length()));
+    ShowFoundRow(hit.Offset, static_cast<std::int64_t>(pattern->Length()));
 }
 
 // Word wrap off in every branch, also before the refusal.
