@@ -1,8 +1,11 @@
 #include "ErrorGuard.h"
 
 #include <exception>
+#include <new>
+#include <string>
 
 #include "files/FileError.h"
+#include "files/FileErrorText.h"
 
 namespace sorvel {
 
@@ -11,9 +14,11 @@ bool RunGuarded(Dialogs& dialogs, const std::function<void()>& command) {
         command();
         return true;
     } catch (const FileError& error) {
-        dialogs.MessageBox(error.what(), MessageIcon::Critical);
+        dialogs.MessageBox(RussianMessage(error), MessageIcon::Critical);
+    } catch (const std::bad_alloc&) {
+        dialogs.MessageBox(OutOfMemoryText, MessageIcon::Critical);
     } catch (const std::exception& error) {
-        dialogs.MessageBox(error.what(), MessageIcon::Critical);
+        dialogs.MessageBox(std::string(InternalErrorLead) + error.what(), MessageIcon::Critical);
     }
     return false;
 }

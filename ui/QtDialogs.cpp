@@ -1,7 +1,6 @@
 #include "QtDialogs.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QMessageBox>
 
 #include "TextQueryDialog.h"
@@ -33,10 +32,7 @@ void ShowBox(QWidget* parent, std::string_view text, QMessageBox::Icon icon) {
 
 }  // namespace
 
-QString ApplicationTitle() {
-    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    return program.isEmpty() ? QCoreApplication::applicationName() : program;
-}
+QString ApplicationTitle() { return QStringLiteral("Sorvel"); }
 
 void QtDialogs::MessageBox(std::string_view text, MessageIcon icon) {
     ShowBox(parent_, text, ToQtIcon(icon));

@@ -1,6 +1,6 @@
 #pragma once
-// The engine's dialogs on Qt: modal message boxes captioned with the application's title
-// (the program file's name), the text dialog, and the event loop's pending events.
+// The engine's dialogs on Qt: modal message boxes captioned "Sorvel", the text dialog, and
+// the event loop's pending events. GUI thread only.
 
 #include <QPointer>
 #include <QWidget>
@@ -9,7 +9,7 @@
 
 namespace sorvel {
 
-// The title of every message box: the program file's name.
+// The title of every message box, whatever the program file is called.
 QString ApplicationTitle();
 
 class QtDialogs : public Dialogs {

@@ -1,9 +1,9 @@
 #include "files/FileAccess.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "files/FileError.h"
 
@@ -30,7 +30,8 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd_);
-        throw FileError(path, S_ISDIR(info.st_mode) ? "Is a directory" : "Not a regular file");
+        throw S_ISDIR(info.st_mode) ? FileError(path, EISDIR)
+                                    : FileError(path, FileFault::NotRegularFile);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "files/FileError.h"
 
-#include <cstring>
+#include <locale.h>
+#include <string.h>
+
 #include <filesystem>
 
 namespace sorvel {
@@ -13,6 +15,7 @@ std::string FullPath(const std::string& path) {
 }
 
 namespace {
+
 const char* ActionText(FileAction action) {
     switch (action) {
         case FileAction::Read:
@@ -24,15 +27,42 @@ const char* ActionText(FileAction action) {
     }
     return "Cannot open file \"";
 }
+
+std::string EnglishReason(FileFault fault, int error) {
+    switch (fault) {
+        case FileFault::NotRegularFile:
+            return "Not a regular file";
+        case FileFault::NulInName:
+            return "File name contains a NUL byte (shown as \\0)";
+        case FileFault::System:
+            break;
+    }
+    // Not std::strerror: its text follows the process's locale, and this one is English.
+    static const locale_t english = ::newlocale(LC_ALL_MASK, "C", locale_t{});
+    if (english == locale_t{}) return "Error " + std::to_string(error);
+    return ::strerror_l(error, english);
+}
+
 }  // namespace
 
-FileError::FileError(const std::string& path, const std::string& reason, FileAction action)
-    : std::runtime_error(ActionText(action) + FullPath(path) + "\". " + reason),
+FileError::FileError(const std::string& path, FileAction action, FileFault fault, int error)
+    : std::runtime_error(ActionText(action) + FullPath(path) + "\". " +
+                         EnglishReason(fault, error)),
       path_(FullPath(path)),
-      reason_(reason) {}
+      action_(action),
+      fault_(fault),
+      errno_(error) {}
+
+FileError::FileError(const std::string& path, int error, FileAction action)
+    : FileError(path, action, FileFault::System, error) {}
+
+FileError::FileError(const std::string& path, FileFault fault, FileAction action)
+    : FileError(path, action, fault, 0) {}
+
+std::string FileError::Reason() const { return EnglishReason(fault_, errno_); }
 
 FileError FileError::FromErrno(const std::string& path, int error, FileAction action) {
-    return FileError(path, std::strerror(error), action);
+    return FileError(path, error, action);
 }
 
 }  // namespace sorvel

@@ -27,7 +27,7 @@ void RequireNoNul(const std::string& path) {
             visible += c;
         }
     }
-    throw FileError(visible, "Имя файла содержит нулевой байт (показан как \\0)");
+    throw FileError(visible, FileFault::NulInName);
 }
 
 // The position a navigation key moves the bar to, or nothing when the key leaves it.

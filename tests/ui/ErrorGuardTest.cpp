@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <cerrno>
+#include <new>
 #include <stdexcept>
 
 #include "ErrorGuard.h"
@@ -20,9 +22,11 @@ TEST(ErrorGuard, AnErrorEndsTheCommandAndIsShownAsACriticalBox) {
         std::string shown;
     } cases[] = {
         {[] {}, true, ""},
-        {[] { throw FileError("/no/such/file", "No such file or directory"); }, false,
-         FileError("/no/such/file", "No such file or directory").what()},
-        {[] { throw std::logic_error("not built yet"); }, false, "not built yet"},
+        {[] { throw FileError("/no/such/file", ENOENT); }, false,
+         "Не удалось открыть файл «/no/such/file»: нет такого файла или каталога"},
+        {[] { throw std::logic_error("not built yet"); }, false,
+         "Внутренняя ошибка: not built yet"},
+        {[] { throw std::bad_alloc(); }, false, "Недостаточно памяти"},
     };
     for (const auto& c : cases) {
         RecordingDialogs dialogs;
@@ -44,7 +48,8 @@ TEST(ErrorGuard, AnErrorEndsTheCommandAndIsShownAsACriticalBox) {
     }
 }
 
-// The real box: the program's name as its title, the text as plain text, the icon asked.
+// The real box: the program's name as its title (not the executable's), the text as plain
+// text, the icon asked.
 TEST(QtDialogs, BoxesCarryTheProgramsNameAndPlainText) {
     QString title, text;
     Qt::TextFormat format = Qt::AutoText;
@@ -60,8 +65,7 @@ TEST(QtDialogs, BoxesCarryTheProgramsNameAndPlainText) {
     });
     QtDialogs dialogs;
     dialogs.MessageBox("Cannot open file \"/tmp/<b>x</b>.txt\".", MessageIcon::Critical);
-    EXPECT_EQ(title, ApplicationTitle());
-    EXPECT_EQ(title, "ui_tests");
+    EXPECT_EQ(title, "Sorvel");
     EXPECT_EQ(text, "Cannot open file \"/tmp/<b>x</b>.txt\".");
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(icon, QMessageBox::Critical);

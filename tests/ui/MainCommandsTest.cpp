@@ -287,7 +287,7 @@ TEST_F(MainWindowTest, AFollowedFileThatIsGoneIsSaidOnce) {
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_EQ(dialogs.Messages[0].Icon, MessageIcon::Critical);
     EXPECT_EQ(dialogs.Messages[0].Text,
-              "Cannot open file \"" + path + "\". No such file or directory");
+              "Не удалось открыть файл «" + path + "»: нет такого файла или каталога");
     EXPECT_FALSE(form->Commands().FollowTimer.isActive());
     EXPECT_FALSE(Engine().Following());
     EXPECT_EQ(Bar().Max(), LargeMax);  // the view as it was

@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -252,7 +253,7 @@ TEST(FileSearchTest, EventsCannotDisturbTheScan) {
 ByteReader FailingPast(const std::string& data, std::int64_t failAt) {
     return [&data, failAt](std::int64_t offset, void* buffer, std::size_t count) -> std::size_t {
         if (offset + static_cast<std::int64_t>(count) > failAt)
-            throw FileError("/disk/file", "Input/output error");
+            throw FileError("/disk/file", EIO);
         std::memcpy(buffer, data.data() + offset, count);
         return count;
     };
