@@ -64,8 +64,11 @@ SearchHit SearchInSourceWith(const ByteReader& read, std::int64_t size,
     const bool backward = direction == SearchDirection::Backward;
     // The bytes an occurrence may lie in: from the start on, or up to n - 1 past `from`.
     const std::int64_t first = backward ? 0 : std::max<std::int64_t>(from, 0);
+    // Up to n - 1 past `from`, as a distance: `from` may lie within n of 2^63.
     const std::int64_t last =
-        backward && from < size ? std::max<std::int64_t>(from, 0) + n - 1 : size;
+        backward && from < size && size - std::max<std::int64_t>(from, 0) > n - 1
+            ? std::max<std::int64_t>(from, 0) + n - 1
+            : size;
     if (n == 0 || first >= std::min(last, size) || n > std::min(last, size) - first) return {};
     const std::int64_t end = std::min(last, size);
     if (std::count(pattern.Any.begin(), pattern.Any.end(), true) == n)

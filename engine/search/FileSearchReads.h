@@ -47,7 +47,8 @@ private:
 };
 
 // The bytes from `first` up to `last` (exclusive), in reads that end on multiples of the
-// slots' read size: in file order, or backwards from the end.
+// slots' read size: in file order, or backwards from the end. Backwards, a chunk that gets
+// nothing (the source shrank) is followed by the one that holds the source's new end.
 class SearchReads {
 public:
     SearchReads(const ByteReader& read, const ReadSlots& slots, std::int64_t first,
@@ -56,6 +57,10 @@ public:
     ReadChunk Next();
 
 private:
+    // The source's end below `above`, where it gives no byte, found by bisection down to
+    // first_ (first_ itself when there is no byte from there on), reading into `probe`.
+    std::int64_t EndBelow(std::int64_t above, std::uint8_t* probe) const;
+
     const ByteReader& read_;
     const ReadSlots& slots_;
     std::int64_t first_;  // what is left to read: first_ up to last_

@@ -75,9 +75,11 @@ RangeEnd ScanBackward(const ScanJob& job, const ReadSlots& slots, std::int64_t f
     for (;;) {
         const ReadChunk chunk = reads.Next();
         if (chunk.Asked == 0) return {};
-        if (chunk.Got == 0 || !onChunk(chunk.Offset, chunk.Got)) return {-1, true};
-        // A short read leaves a gap before the bytes carried: scan what it gave alone.
+        if (!onChunk(chunk.Offset, chunk.Got)) return {-1, true};
+        // A short read leaves a gap before the bytes carried: scan what it gave alone. One
+        // that gave nothing lies past a shrunk source's end; the reads go on below it.
         if (chunk.Got < chunk.Asked) carry = 0;
+        if (chunk.Got == 0) continue;
         if (carry != 0) std::memcpy(chunk.Into + chunk.Got, regionStart, carry);
         const std::ptrdiff_t at = FindLastInRegion(job, chunk.Into, chunk.Got + carry);
         if (at >= 0) return {chunk.Offset + at};

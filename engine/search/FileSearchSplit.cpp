@@ -50,8 +50,9 @@ public:
     // The piece that comes i-th in the scan's order.
     std::int64_t InScanOrder(std::int64_t i) const { return backward_ ? Count() - 1 - i : i; }
     std::int64_t Begin(std::int64_t j) const { return j == 0 ? first_ : (base_ + j) * bytes_; }
-    std::int64_t End(std::int64_t j) const { return std::min(last_, (base_ + j + 1) * bytes_); }
-    std::int64_t ReadEnd(std::int64_t j) const { return std::min(last_, End(j) + overlap_); }
+    // Bounds past the last one are not formed: the next multiple may lie beyond 2^63.
+    std::int64_t End(std::int64_t j) const { return UpTo((base_ + j) * bytes_, bytes_); }
+    std::int64_t ReadEnd(std::int64_t j) const { return UpTo(End(j), overlap_); }
     // Below (backwards: from) here every byte is scanned once the first `done` pieces in
     // the scan's order are.
     std::int64_t Reached(std::int64_t done) const {
@@ -61,6 +62,11 @@ public:
     }
 
 private:
+    // `from` + `bytes`, or the job's end where that comes first.
+    std::int64_t UpTo(std::int64_t from, std::int64_t bytes) const {
+        return last_ - from <= bytes ? last_ : from + bytes;
+    }
+
     std::int64_t first_, last_, bytes_, base_, overlap_;
     bool backward_;
 };

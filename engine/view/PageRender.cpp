@@ -90,10 +90,17 @@ PageWindow CalcPageWindow(std::int64_t position, std::int64_t barMax, std::int64
     return page;
 }
 
-std::int64_t SearchStartOffset(std::int64_t position) {
-    return position * PageRowBytes + PageRowBytes;
+std::int64_t BarRowOffset(std::int64_t position) {
+    constexpr std::int64_t Largest = std::numeric_limits<std::int64_t>::max();
+    return position > Largest / PageRowBytes ? Largest
+                                             : std::max<std::int64_t>(position, 0) * PageRowBytes;
 }
 
-std::int64_t SearchBackOffset(std::int64_t position) { return position * PageRowBytes; }
+std::int64_t SearchStartOffset(std::int64_t position) {
+    return BarRowOffset(position < std::numeric_limits<std::int64_t>::max() ? position + 1
+                                                                            : position);
+}
+
+std::int64_t SearchBackOffset(std::int64_t position) { return BarRowOffset(position); }
 
 }  // namespace sorvel

@@ -43,6 +43,9 @@ struct PageWindow {
 PageWindow CalcPageWindow(std::int64_t position, std::int64_t barMax, std::int64_t linesPerPage,
                           bool textView, std::int64_t viewFileSize);
 
+// The first byte of the row at a bar position; past 2^63 - 1 (the last positions on a file
+// of about that size, one row per page) the largest offset, where nothing begins.
+std::int64_t BarRowOffset(std::int64_t position);
 // Where the in-file search starts for a bar position: the row after the bar's.
 std::int64_t SearchStartOffset(std::int64_t position);
 // Where the backward search ends for a bar position: its occurrences begin before the

@@ -71,7 +71,7 @@ void Viewer::GoToAddress() {
     request.Caption = "Переход к адресу";
     request.Prompt = "Адрес: 1F400 или 0x1F400, #128000 (десятичный), 50%";
     // The row at the bar, ready to be typed over or edited.
-    request.Initial = HexAddressText(ScrollBar1.Position() * PageRowBytes);
+    request.Initial = HexAddressText(BarRowOffset(ScrollBar1.Position()));
     request.Check = [size](std::string_view text) { return ParseGoToAddress(text, size).Refusal; };
     const std::optional<std::string> text = Messages.AskText(request);
     if (!text) return;

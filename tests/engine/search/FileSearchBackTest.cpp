@@ -2,8 +2,10 @@
 // in one thread and split, through a real file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ScanWays.h"
 #include "SearchReference.h"
@@ -61,6 +63,45 @@ TEST(FileSearchBackTest, CasesOfTheBackwardSearch) {
                                               c.Before, {}, settings);
                 });
             EXPECT_EQ(hit.Offset, c.Expected)
+                << c.What << " (" << test::ScanWayName(settings) << ")";
+        }
+    }
+}
+
+// A file that shrank after its size was taken: reads at and past its new end get nothing,
+// and the scan goes on below that end, however far above it the scan began.
+TEST(FileSearchBackTest, GoesOnBelowTheEndOfAShrunkSource) {
+    const std::string dots(20000, '.');
+    struct Case {
+        const char* What;
+        std::string Content;  // what the source holds now
+        std::int64_t Size;    // what it held when the scan began
+        std::int64_t Expected;
+    };
+    const Case cases[] = {
+        {"a hit just below the new end", With(dots, 19990, "abc"), 200000, 19990},
+        {"a hit at the start, far below", With(dots, 0, "abc"), 150001, 0},
+        {"the later of two", With(With(dots, 5, "abc"), 9000, "abc"), 40960, 9000},
+        {"the new end at a read boundary", With(std::string(8192, '.'), 8189, "abc"), 100000, 8189},
+        {"no hit left", dots, 200000, -1},
+        {"nothing left at all", "", 200000, -1},
+    };
+    const SearchPattern pattern = SearchPattern::Text("abc", Tables1251);
+    for (const Case& c : cases) {
+        const ByteReader read = [&c](std::int64_t offset, void* buffer, std::size_t count) {
+            const auto size = static_cast<std::int64_t>(c.Content.size());
+            if (offset >= size) return std::size_t{0};
+            const std::size_t got = std::min(count, static_cast<std::size_t>(size - offset));
+            c.Content.copy(static_cast<char*>(buffer), got, static_cast<std::size_t>(offset));
+            return got;
+        };
+        std::vector<ScanSettings> ways = test::EveryScanWay();
+        ways.push_back({.SplitFrom = 2, .Threads = 4});  // pieces as large as the scan makes them
+        for (const ScanSettings& settings : ways) {
+            EXPECT_EQ(SearchInSourceWith(read, c.Size, pattern, SearchDirection::Backward, c.Size,
+                                         {}, settings)
+                          .Offset,
+                      c.Expected)
                 << c.What << " (" << test::ScanWayName(settings) << ")";
         }
     }
