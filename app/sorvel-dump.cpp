@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include "CommandLine.h"
 #include "DumpText.h"
 #include "files/FileError.h"
+#include "files/InputCapture.h"
 #include "search/FileSearch.h"
 #include "search/ModeSearchPattern.h"
 #include "text/CodePageModes.h"
@@ -193,9 +195,11 @@ std::string Usage() {
     constexpr std::size_t HelpColumn = 24;
     std::string usage =
         "usage: sorvel-dump [OPTION]... FILE\n"
+
         "Writes one page of FILE as the viewer's paged view shows it (with --mode, a\n"
         "small file whole), with --find, --find-back or --find-bytes the offset where the\n"
-        "search finds it, or with --goto the bar position the go-to command sets.\n\n";
+        "search finds it, or with --goto the bar position the go-to command sets.\n"
+        "FILE - is standard input, read up to 4 GiB or a quarter of the RAM.\n\n";
     for (std::size_t index = 0; index < std::size(OptionTable); ++index) {
         const OptionRow& row = OptionTable[index];
         std::string head = sorvel::OptionHead(OptionNames[index], row.Value);
@@ -291,19 +295,35 @@ int main(int argc, char** argv) {
     if (options->Help) return WriteAll(stdout, Usage()) ? 0 : 1;
     if (options->Version) return WriteAll(stdout, "sorvel-dump " SORVEL_VERSION "\n") ? 0 : 1;
 
+    // "-": standard input read whole into memory first, up to the limit, then paged as a file.
+    std::unique_ptr<sorvel::InputCapture> input;
+    DumpOptions request = *options;
+    if (request.File == "-") {
+        input = sorvel::InputCapture::FromDescriptor(STDIN_FILENO);
+        input->Wait();
+        if (!input->Failure().empty()) {
+            ReportError("sorvel-dump: standard input: " + input->Failure() + "\n");
+            return 1;
+        }
+        if (input->Truncated())
+            ReportError("sorvel-dump: standard input read up to its limit of " +
+                        std::to_string(input->Limit()) + " bytes only\n");
+        request.File = input->Path();
+    }
+
     sorvel::MemoryTextPane pane;
     sorvel::PageBar bar;
     sorvel::MemorySurface surface;
     sorvel::RecordingDialogs dialogs;  // a page and a search ask nothing
     sorvel::Viewer viewer(pane, bar, surface, dialogs);
     try {
-        ShowRequestedPage(viewer, *options);
-        if (options->Search)
-            return WriteAll(stdout, std::to_string(RunSearch(viewer, *options->Search)) + "\n") ? 0
-                                                                                                : 1;
-        if (options->GoTo) {
+        ShowRequestedPage(viewer, request);
+        if (request.Search)
+            return WriteAll(stdout, std::to_string(RunSearch(viewer, *request.Search)) + "\n") ? 0
+                                                                                               : 1;
+        if (request.GoTo) {
             // The address as the window's dialog takes it; a refusal is what it would show.
-            const sorvel::GoToAnswer answer = viewer.GoTo(*options->GoTo);
+            const sorvel::GoToAnswer answer = viewer.GoTo(*request.GoTo);
             if (!answer.Position) {
                 ReportError(answer.Refusal + "\n");
                 return 1;
@@ -314,7 +334,7 @@ int main(int argc, char** argv) {
         ReportError(std::string(fileError.what()) + "\n");
         return 1;
     }
-    const bool utf8 = options->Output == OutputForm::Utf8 ||
-                      (options->Output == OutputForm::Auto && isatty(STDOUT_FILENO));
+    const bool utf8 = request.Output == OutputForm::Utf8 ||
+                      (request.Output == OutputForm::Auto && isatty(STDOUT_FILENO));
     return WriteAll(stdout, utf8 ? sorvel::PaneTextUtf8(pane.Text()) : pane.Text()) ? 0 : 1;
 }

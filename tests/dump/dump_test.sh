@@ -95,6 +95,15 @@ check 0 "sorvel-dump [0-9]*" "" -Vh "$f"              # flags run together, firs
 check 0 "sorvel-dump [0-9]*" "" --vers
 check 0 "sorvel-dump [0-9]*" "" -V
 
+# "-" is standard input, read whole before the page is made: the same page as from the
+# file, from a pipe arriving in pieces, and a search in it.
+seq 1 200000 > "$dir/seq.txt"
+"$dump" -n 2 -p 3000 --text "$dir/seq.txt" > "$dir/want"
+{ head -c 500000 "$dir/seq.txt"; sleep 0.2; tail -c +500001 "$dir/seq.txt"; } |
+    "$dump" -n 2 -p 3000 --text - > "$dir/out" || fail "- from a pipe: exit $?"
+cmp -s "$dir/want" "$dir/out" || fail "- from a pipe: another page"
+[ "$(printf '0123456789abcdef\nneedle' | "$dump" --find NEEDLE -)" = 17 ] || fail "--find in standard input"
+
 # Pages go to a pipe byte for byte, by default and with --raw; --utf8 shows the window's
 # characters, the control bytes as its stand-ins, CR LF kept as the line end.
 "$dump" --text "$f" | cmp -s - "$f" || fail "text page to a pipe is not the file's bytes"
