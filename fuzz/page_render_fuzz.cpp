@@ -196,11 +196,12 @@ void Apply(const Step& step, Viewer& view, MemoryTextPane& memo, PageBar& bar,
 
 // After a step that wrote the pane: the page, or the whole text, it must show now.
 void CheckShown(const Step& step, const Viewer& view, const MemoryTextPane& memo,
-                const PageBar& bar, const MemorySurface& surface, const FileModel& file) {
+                const PageBar& bar, const FileModel& file) {
     Require(bar.Position() >= 0 && bar.Position() <= bar.Max());
     // UCODE puts the decoded text in the pane, paged view or not, until the next page.
-    const std::string label = surface.Label3Caption();
-    if (step.What == Command::CodePage && label == "UCODE") return;  // decoded: another target
+    const CodePageMode mode = view.ActiveCodePage();
+    if (step.What == Command::CodePage && mode == CodePageMode::Ucode)
+        return;  // decoded: another target
     if (!view.State().WholeFileView) {
         const std::int64_t position = bar.Position();
         Require(view.State().PageOffset ==
@@ -210,7 +211,7 @@ void CheckShown(const Step& step, const Viewer& view, const MemoryTextPane& memo
     }
     const std::vector<std::uint8_t> bytes = file.Bytes(0, view.State().ViewFileSize);
     const std::string text = BytesToViewText(bytes.data(), std::ssize(bytes));
-    Require(memo.Text() == (label == "DOS" ? OemToAnsiText(text) : text));
+    Require(memo.Text() == (mode == CodePageMode::Dos ? OemToAnsiText(text) : text));
 }
 
 void CheckRendering(FuzzedDataProvider& input) {
@@ -242,7 +243,7 @@ void CheckRendering(FuzzedDataProvider& input) {
 
     view.OpenFile(fuzz::FuzzFile::Instance().Path());
     Require(view.State().ViewFileSize == file.Size);
-    CheckShown({}, view, memo, bar, surface, file);
+    CheckShown({}, view, memo, bar, file);
     for (const Step& step : steps) {
         const int writes = memo.WriteCount();
         try {
@@ -250,7 +251,7 @@ void CheckRendering(FuzzedDataProvider& input) {
         } catch (...) {
             std::abort();  // the file is always there: no command may fail
         }
-        if (memo.WriteCount() != writes) CheckShown(step, view, memo, bar, surface, file);
+        if (memo.WriteCount() != writes) CheckShown(step, view, memo, bar, file);
     }
 }
 

@@ -11,31 +11,14 @@ namespace sorvel {
 
 const char* const CodePageMenuTitle = "Кодировка";
 
-namespace {
-
-// Keys for the modes the button's cycle does not reach. Ctrl+U and Ctrl+K are free in the
-// pane (neither navigation nor a command) and no desktop input method takes them, unlike
-// Ctrl+Shift+U.
-QKeySequence KeyOf(CodePageMode mode) {
-    switch (mode) {
-        case CodePageMode::Utf8:
-            return QKeySequence(Qt::CTRL | Qt::Key_U);
-        case CodePageMode::Koi8r:
-            return QKeySequence(Qt::CTRL | Qt::Key_K);
-        default:
-            return {};
-    }
-}
-
-}  // namespace
-
 CodePageMenu::CodePageMenu(TForm1& form)
     : QObject(&form), form_(form), group_(new QActionGroup(this)) {
     for (std::size_t i = 0; i < std::size(CodePageModes); ++i) {
         const CodePageMode mode = CodePageModes[i];
-        QAction* entry = group_->addAction(QString::fromUtf8(ModeCaption(mode)));
+        const ModeCodec& codec = CodecOf(mode);
+        QAction* entry = group_->addAction(QString::fromUtf8(codec.MenuEntry));
         entry->setCheckable(true);
-        entry->setShortcut(KeyOf(mode));
+        entry->setShortcut(QKeySequence(QString::fromUtf8(codec.Key), QKeySequence::PortableText));
         // The keys act while the pane has the focus, as the viewer's other keys do.
         entry->setShortcutContext(Qt::WidgetShortcut);
         if (!entry->shortcut().isEmpty()) form_.Memo1->addAction(entry);

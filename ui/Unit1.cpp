@@ -224,8 +224,6 @@ void TForm1::SetCaption(std::string_view caption) {
     setWindowTitle(title);
 }
 
-std::string TForm1::Label3Caption() const { return Label3->text().toStdString(); }
-
 void TForm1::SetLabel3Caption(std::string_view caption) {
     Label3->setText(QString::fromUtf8(caption));
 }

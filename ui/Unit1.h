@@ -90,7 +90,6 @@ public:
 
     // WindowSurface
     void SetCaption(std::string_view caption) override;
-    std::string Label3Caption() const override;
     void SetLabel3Caption(std::string_view caption) override;
     void SetLabel4Caption(std::string_view caption) override;
     std::optional<std::string> SearchText1251() const override;

@@ -1,6 +1,7 @@
 #include "text/CodePageModes.h"
 
 #include "text/CodePages.h"
+#include "text/Utf16Text.h"
 #include "text/ViewText.h"
 
 namespace sorvel {
@@ -8,35 +9,83 @@ namespace sorvel {
 namespace {
 
 constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr char32_t Nul = 0;
+constexpr char32_t Tab = '\t';
+constexpr char32_t Filler = static_cast<unsigned char>(FillerChar);
+constexpr char32_t Replacement = 0xFFFD;
 
-struct ModeName {
-    CodePageMode Mode;
-    std::string_view Caption;
-};
-constexpr ModeName ModeNames[] = {{CodePageMode::Win, "WIN"},
-                                  {CodePageMode::Dos, "DOS"},
-                                  {CodePageMode::Ucode, "UCODE"},
-                                  {CodePageMode::Utf8, "UTF-8"},
-                                  {CodePageMode::Koi8r, "KOI8-R"}};
+std::uint8_t ByteAt(std::string_view bytes, std::size_t at) {
+    return static_cast<std::uint8_t>(bytes[at]);
+}
 
-// The decoded modes' text: the substitutions of NUL and TAB follow decoding, so a TAB or NUL
-// character of the file shows as the filler whatever its encoding.
-std::string DecodedText(CodePageMode mode, std::string_view bytes, bool atFileStart) {
-    std::string text;
-    if (mode == CodePageMode::Utf8) {
-        if (atFileStart && bytes.starts_with(Utf8ByteOrderMark))
-            bytes.remove_prefix(Utf8ByteOrderMark.size());
-        text = Utf8To1251(bytes);
-    } else {
-        text = Koi8rToAnsiText(bytes);
+// The 8-bit modes: each byte one character; NUL and TAB are the filler, as today's pane
+// shows them.
+template <char32_t (*CharOf)(std::uint8_t)>
+void DecodeBytes(std::string_view bytes, bool, bool offsets, DecodedText& out) {
+    const std::size_t first = out.Chars.size();
+    out.Chars.resize(first + bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::uint8_t byte = ByteAt(bytes, i);
+        out.Chars[first + i] = byte == Nul || byte == Tab ? Filler : CharOf(byte);
+        if (offsets) out.Offsets.push_back(static_cast<std::int64_t>(i));
     }
-    return BytesToViewText(reinterpret_cast<const std::uint8_t*>(text.data()),
-                           static_cast<std::int64_t>(text.size()));
 }
 
-bool IsDecodedMode(CodePageMode mode) {
-    return mode == CodePageMode::Utf8 || mode == CodePageMode::Koi8r;
+// DOS reads the filled bytes through 866 into 1251, the filler staying the filler.
+char32_t DosChar(std::uint8_t byte) { return PaneCharOf1251(OemToAnsi(byte)); }
+
+void DecodeUtf8Text(std::string_view bytes, bool atFileStart, bool offsets, DecodedText& out) {
+    std::size_t at = 0;
+    if (atFileStart && bytes.starts_with(Utf8ByteOrderMark)) at = Utf8ByteOrderMark.size();
+    out.Chars.reserve(out.Chars.size() + bytes.size() - at);
+    while (at < bytes.size()) {
+        const std::uint8_t byte = ByteAt(bytes, at);
+        std::optional<Utf8Char> decoded =
+            byte < 0x80 ? std::optional<Utf8Char>(Utf8Char{byte, 1}) : DecodeUtf8At(bytes, at);
+        // Each byte of a malformed sequence is one character, so none is dropped.
+        if (!decoded) decoded = Utf8Char{Replacement, 1};
+        out.Chars.push_back(decoded->Char == Nul ? Filler : decoded->Char);
+        if (offsets) out.Offsets.push_back(static_cast<std::int64_t>(at));
+        at += decoded->Length;
+    }
 }
+
+void DecodeUcode(std::string_view bytes, bool, bool offsets, DecodedText& out) {
+    DecodeUtf16Text(bytes, offsets, out);
+}
+
+std::optional<std::string> OneByte(std::optional<std::uint8_t> byte) {
+    if (!byte) return std::nullopt;
+    return std::string(1, static_cast<char>(*byte));
+}
+
+std::optional<std::string> Encode1251(char32_t c) { return OneByte(Byte1251Of(c)); }
+std::optional<std::string> EncodeKoi8r(char32_t c) { return OneByte(Koi8rByteOf(c)); }
+std::optional<std::string> EncodeUtf8(char32_t c) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+    std::string bytes;
+    AppendUtf8(bytes, c);
+    return bytes;
+}
+
+// The in-file search of WIN, DOS and UCODE looks for the typed text's 1251 bytes.
+constexpr ModeCodec WinCodec{
+    CodePageMode::Win,           "WIN",     "UCODE DOS", "WIN", "", false, true, true,
+    DecodeBytes<PaneCharOf1251>, Encode1251};
+constexpr ModeCodec DosCodec{
+    CodePageMode::Dos,    "DOS",     "WIN UCODE", "DOS", "", false, true, true,
+    DecodeBytes<DosChar>, Encode1251};
+constexpr ModeCodec UcodeCodec{
+    CodePageMode::Ucode, "UCODE",   "DOS WIN", "UCODE", "", false, false, false,
+    DecodeUcode,         Encode1251};
+// Ctrl+U and Ctrl+K are free in the pane (neither navigation nor a command) and no desktop
+// input method takes them, unlike Ctrl+Shift+U.
+constexpr ModeCodec Utf8Codec{CodePageMode::Utf8, "UTF-8",   "WIN DOS", "UTF-8",
+                              "Ctrl+U",           true,      true,      false,
+                              DecodeUtf8Text,     EncodeUtf8};
+constexpr ModeCodec Koi8rCodec{
+    CodePageMode::Koi8r,         "KOI8-R",   "WIN DOS", "KOI8-R", "Ctrl+K", true, true, true,
+    DecodeBytes<Koi8rToUnicode>, EncodeKoi8r};
 
 std::string_view AsChars(const std::uint8_t* bytes, std::int64_t count) {
     if (count <= 0) return {};
@@ -45,33 +94,52 @@ std::string_view AsChars(const std::uint8_t* bytes, std::int64_t count) {
 
 }  // namespace
 
-std::string_view ModeCaption(CodePageMode mode) {
-    for (const ModeName& name : ModeNames)
-        if (name.Mode == mode) return name.Caption;
-    return {};
+const ModeCodec& CodecOf(CodePageMode mode) {
+    switch (mode) {
+        case CodePageMode::Win:
+            return WinCodec;
+        case CodePageMode::Dos:
+            return DosCodec;
+        case CodePageMode::Ucode:
+            return UcodeCodec;
+        case CodePageMode::Utf8:
+            return Utf8Codec;
+        case CodePageMode::Koi8r:
+            return Koi8rCodec;
+    }
+    return WinCodec;
 }
 
+std::string_view ModeCaption(CodePageMode mode) { return CodecOf(mode).Caption; }
+
 std::optional<CodePageMode> ModeOfCaption(std::string_view caption) {
-    for (const ModeName& name : ModeNames)
-        if (name.Caption == caption) return name.Mode;
+    for (const CodePageMode mode : CodePageModes)
+        if (CodecOf(mode).Caption == caption) return mode;
     return std::nullopt;
 }
 
-CodePageMode ActiveMode(std::string_view label3Caption) {
-    return ModeOfCaption(label3Caption).value_or(CodePageMode::Win);
+DecodedText DecodeWholeFile(CodePageMode mode, std::string_view bytes, bool offsets) {
+    const ModeCodec& codec = CodecOf(CodecOf(mode).DecodesOnOpening ? mode : CodePageMode::Win);
+    DecodedText text;
+    codec.Decode(bytes, true, offsets, text);
+    return text;
+}
+
+DecodedText DecodeTextPage(CodePageMode mode, std::string_view bytes, std::int64_t offset,
+                           bool offsets) {
+    const ModeCodec& codec = CodecOf(CodecOf(mode).DecodesTextPages ? mode : CodePageMode::Win);
+    DecodedText text;
+    codec.Decode(bytes, offset == 0, offsets, text);
+    return text;
 }
 
 std::string WholeFileText(CodePageMode mode, const std::uint8_t* bytes, std::int64_t count) {
-    if (IsDecodedMode(mode)) return DecodedText(mode, AsChars(bytes, count), true);
-    std::string text = BytesToViewText(bytes, count);
-    if (mode == CodePageMode::Dos) text = OemToAnsiText(text);
-    return text;
+    return To1251(DecodeWholeFile(mode, AsChars(bytes, count)).Chars);
 }
 
 std::string TextPageText(CodePageMode mode, const std::uint8_t* bytes, std::int64_t count,
                          std::int64_t offset) {
-    if (IsDecodedMode(mode)) return DecodedText(mode, AsChars(bytes, count), offset == 0);
-    return BytesToViewText(bytes, count);
+    return To1251(DecodeTextPage(mode, AsChars(bytes, count), offset).Chars);
 }
 
 }  // namespace sorvel

@@ -10,6 +10,7 @@ namespace tables {  // generated into CodePageTables.cpp by scripts/gen_codepage
 extern const std::array<std::uint8_t, 256> Oem866To1251;
 extern const std::array<std::uint8_t, 256> Koi8rTo1251;
 extern const std::array<char32_t, 256> Cp1251Unicode;
+extern const std::array<char32_t, 256> Koi8rUnicode;
 extern const std::array<std::pair<char16_t, std::uint8_t>, 127> UnicodeTo1251High;
 extern const std::array<std::uint8_t, 256> Upper1251;
 extern const std::array<std::uint8_t, 256> Lower1251;
@@ -18,6 +19,7 @@ extern const std::array<std::uint8_t, 256> Lower1251;
 namespace {
 
 constexpr char QuestionMark = '?';
+constexpr char32_t ReplacementChar = 0xFFFD;
 
 // The in-text search's own folding, fixed so that it never depends on the locale.
 constexpr std::array<std::uint8_t, 256> MakeLowerCaseCyrTable() {
@@ -92,29 +94,15 @@ std::optional<Utf8Lead> LeadOf(std::uint8_t lead) {
     return std::nullopt;
 }
 
-// The character of the well-formed UTF-8 sequence at text[at] and its length, or nothing when
-// the bytes there are no such sequence (a stray continuation byte, a lead byte that is never
-// used, a cut sequence, an overlong form, a surrogate or a code past U+10FFFF).
-std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8At(std::string_view text,
-                                                             std::size_t at) {
-    const auto lead = LeadOf(static_cast<std::uint8_t>(text[at]));
-    if (!lead || text.size() - at < lead->Length) return std::nullopt;
-    char32_t code = lead->Bits;
-    for (std::size_t i = 1; i < lead->Length; ++i) {
-        const auto next = static_cast<std::uint8_t>(text[at + i]);
-        if (!IsContinuation(next)) return std::nullopt;
-        code = (code << 6) | (next & 0x3Fu);
-    }
-    if (code < lead->Least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return std::nullopt;
-    return std::pair{code, lead->Length};
-}
+constexpr char32_t PaneUnassigned1251 = 0x98;
 
 }  // namespace
 
 std::string OemToAnsiText(std::string_view oemText) {
     return MapBytes(oemText, tables::Oem866To1251);
 }
+
+std::uint8_t OemToAnsi(std::uint8_t oem) { return tables::Oem866To1251[oem]; }
 
 std::string Koi8rToAnsiText(std::string_view koi8rText) {
     return MapBytes(koi8rText, tables::Koi8rTo1251);
@@ -137,18 +125,8 @@ std::optional<std::uint8_t> AnsiToKoi8r(std::uint8_t ansi) {
 }
 
 std::string Utf8Of1251(std::uint8_t ansi) {
-    const char32_t code = Cp1251ToUnicode(ansi);
     std::string out;
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {  // 1251 holds nothing past the Basic Multilingual Plane
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
+    AppendUtf8(out, Cp1251ToUnicode(ansi));
     return out;
 }
 
@@ -170,13 +148,105 @@ std::string Utf8To1251(std::string_view utf8) {
             ++at;
             continue;
         }
-        out.push_back(static_cast<char>(UnicodeTo1251(decoded->first).value_or(QuestionMark)));
-        at += decoded->second;
+        out.push_back(static_cast<char>(UnicodeTo1251(decoded->Char).value_or(QuestionMark)));
+        at += decoded->Length;
     }
     return out;
 }
 
 char32_t Cp1251ToUnicode(std::uint8_t byte) { return tables::Cp1251Unicode[byte]; }
+
+char32_t PaneCharOf1251(std::uint8_t byte) {
+    return byte == PaneUnassigned1251 ? PaneUnassigned1251 : Cp1251ToUnicode(byte);
+}
+
+std::u32string From1251(std::string_view text) {
+    std::u32string chars(text.size(), U'\0');
+    std::transform(text.begin(), text.end(), chars.begin(),
+                   [](char c) { return PaneCharOf1251(static_cast<std::uint8_t>(c)); });
+    return chars;
+}
+
+std::optional<std::uint8_t> Byte1251Of(char32_t c) {
+    if (c == PaneUnassigned1251) return static_cast<std::uint8_t>(c);
+    if (c > 0xFFFF) return std::nullopt;
+    return UnicodeTo1251(c);
+}
+
+std::string To1251(std::u32string_view text) {
+    std::string out(text.size(), '\0');
+    std::transform(text.begin(), text.end(), out.begin(), [](char32_t c) {
+        return static_cast<char>(Byte1251Of(c).value_or(QuestionMark));
+    });
+    return out;
+}
+
+char32_t Koi8rToUnicode(std::uint8_t byte) { return tables::Koi8rUnicode[byte]; }
+
+std::optional<std::uint8_t> Koi8rByteOf(char32_t c) {
+    static const auto sorted = [] {
+        std::array<std::pair<char32_t, std::uint8_t>, 256> pairs{};
+        for (int byte = 0; byte < 256; ++byte)
+            pairs[byte] = {tables::Koi8rUnicode[byte], static_cast<std::uint8_t>(byte)};
+        std::sort(pairs.begin(), pairs.end());
+        return pairs;
+    }();
+    const auto at = std::lower_bound(sorted.begin(), sorted.end(), std::pair{c, std::uint8_t{0}});
+    if (at == sorted.end() || at->first != c) return std::nullopt;
+    return at->second;
+}
+
+std::optional<Utf8Char> DecodeUtf8At(std::string_view text, std::size_t at) {
+    const auto lead = LeadOf(static_cast<std::uint8_t>(text[at]));
+    if (!lead || text.size() - at < lead->Length) return std::nullopt;
+    char32_t code = lead->Bits;
+    for (std::size_t i = 1; i < lead->Length; ++i) {
+        const auto next = static_cast<std::uint8_t>(text[at + i]);
+        if (!IsContinuation(next)) return std::nullopt;
+        code = (code << 6) | (next & 0x3Fu);
+    }
+    if (code < lead->Least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return std::nullopt;
+    return Utf8Char{code, lead->Length};
+}
+
+std::u32string DecodeUtf8(std::string_view utf8) {
+    std::u32string out;
+    out.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto byte = static_cast<std::uint8_t>(utf8[at]);
+        const auto decoded =
+            byte < 0x80 ? std::optional<Utf8Char>(Utf8Char{byte, 1}) : DecodeUtf8At(utf8, at);
+        out.push_back(decoded ? decoded->Char : ReplacementChar);
+        at += decoded ? decoded->Length : 1;
+    }
+    return out;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string Utf8Of(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char32_t c : text) AppendUtf8(out, c);
+    return out;
+}
 
 std::string Utf16To1251(std::u16string_view text) {
     std::string out;

@@ -25,20 +25,6 @@ constexpr char16_t SoftHyphenGlyph = u'\u254C';  // 0xAD would not show at all
 constexpr char Cr = '\r';
 constexpr char Lf = '\n';
 
-// A character of the Basic Multilingual Plane (every pane character is one) as UTF-8.
-void AppendUtf8(std::string& out, char16_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 }  // namespace
 
 char16_t PaneChar(std::uint8_t byte) {

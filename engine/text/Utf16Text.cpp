@@ -1,9 +1,7 @@
 #include "text/Utf16Text.h"
 
-#include <bit>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "files/FileAccess.h"
 #include "text/CodePages.h"
@@ -18,36 +16,16 @@ constexpr char16_t SwappedByteOrderMark = 0xFFFE;
 
 char16_t Swapped(char16_t unit) { return static_cast<char16_t>((unit >> 8) | (unit << 8)); }
 
-// A unit as the file stores it: first byte + 256 x second byte, whatever the processor.
-char16_t LittleEndian(char16_t stored) {
-    return std::endian::native == std::endian::little ? stored : Swapped(stored);
-}
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // The file's first bytes, at most the whole-file view's limit however much the file has grown
-// since it was measured, followed by at least two zero bytes: an odd count's last byte pairs
-// with the first of them, and the zero unit after the bytes read ends the text either way.
-std::vector<char16_t> LoadWithZeroUnit(const std::string& fileName) {
-    static_assert(WholeFileLimit % 2 == 0, "a capped read ends on a whole unit");
+// since it was measured.
+std::string LoadHead(const std::string& fileName) {
     const ReadOnlyFile file(fileName);
-    std::vector<char16_t> units(WholeFileLimit / 2 + 2, 0);
-    file.ReadAt(0, units.data(), static_cast<std::size_t>(WholeFileLimit));
-    return units;
-}
-
-// Every CR LF, lone CR and lone LF as one CR LF.
-std::string WithCrLfBreaks(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') {
-            out.push_back(c);
-            continue;
-        }
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        out += "\r\n";
-    }
-    return out;
+    std::string bytes(static_cast<std::size_t>(WholeFileLimit), '\0');
+    bytes.resize(file.ReadAt(0, bytes.data(), bytes.size()));
+    return bytes;
 }
 
 }  // namespace
@@ -56,17 +34,49 @@ void SwapByteOrder(char16_t* units) {
     for (; *units != 0; ++units) *units = Swapped(*units);
 }
 
+void DecodeUtf16Text(std::string_view bytes, bool offsets, DecodedText& out) {
+    // A unit as the file stores it: first byte + 256 x second byte; an odd last byte pairs
+    // with a zero.
+    const auto unitAt = [&bytes](std::size_t at) {
+        const auto low = static_cast<std::uint8_t>(bytes[at]);
+        const auto high = at + 1 < bytes.size() ? static_cast<std::uint8_t>(bytes[at + 1]) : 0;
+        return static_cast<char16_t>(low | (high << 8));
+    };
+    std::size_t at = 0;
+    const char16_t first = bytes.empty() ? 0 : unitAt(0);
+    const bool swapped = first == SwappedByteOrderMark;
+    if (first == ByteOrderMark || swapped) at = 2;
+    const auto next = [&](std::size_t unit) {
+        const char16_t stored = unitAt(unit);
+        return swapped ? Swapped(stored) : stored;
+    };
+    const auto put = [&](char32_t c, std::size_t offset) {
+        out.Chars.push_back(c);
+        if (offsets) out.Offsets.push_back(static_cast<std::int64_t>(offset));
+    };
+    while (at < bytes.size()) {
+        const char16_t unit = next(at);
+        if (unit == 0) break;
+        const std::size_t start = at;
+        at += 2;
+        if (unit == '\r' || unit == '\n') {
+            if (unit == '\r' && at < bytes.size() && next(at) == '\n') at += 2;
+            put('\r', start);
+            put('\n', start);
+        } else if (IsHighSurrogate(unit) && at < bytes.size() && IsLowSurrogate(next(at))) {
+            put(0x10000 + ((unit - 0xD800) << 10) + (next(at) - 0xDC00), start);
+            at += 2;
+        } else {
+            put(IsHighSurrogate(unit) || IsLowSurrogate(unit) ? 0xFFFD : unit, start);
+        }
+    }
+}
+
 void LoadUnicodeText(const std::string& currentFile, const std::string& fileName, TextPane& memo) {
     if (currentFile.empty()) return;
-    std::vector<char16_t> units = LoadWithZeroUnit(fileName);
-    char16_t* start = units.data();
-    const char16_t first = LittleEndian(start[0]);
-    if (first == SwappedByteOrderMark) SwapByteOrder(start);
-    if (first == ByteOrderMark || first == SwappedByteOrderMark) ++start;
-
-    std::u16string text;
-    for (const char16_t* unit = start; *unit != 0; ++unit) text.push_back(LittleEndian(*unit));
-    memo.SetText(WithCrLfBreaks(Utf16To1251(text)));
+    DecodedText text;
+    DecodeUtf16Text(LoadHead(fileName), false, text);
+    memo.SetText(To1251(text.Chars));
 }
 
 }  // namespace sorvel

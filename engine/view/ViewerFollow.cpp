@@ -38,11 +38,9 @@ void Viewer::ReloadWholeText() {
     const CodePageMode mode = ActiveCodePage();
     // The byte at the top of the view, where each character is one byte of the file.
     std::optional<std::int64_t> topByte;
-    if (!viewAtEnd &&
-        (mode == CodePageMode::Win || mode == CodePageMode::Dos || mode == CodePageMode::Koi8r))
-        topByte = top;
+    if (!viewAtEnd && CodecOf(mode).OneBytePerChar) topByte = top;
     // The text again in the code page on view; a file grown large opens paged.
-    if (mode == CodePageMode::Ucode && GetFileSize64(state_.CurrentFile) < WholeFileLimit) {
+    if (!CodecOf(mode).DecodesOnOpening && GetFileSize64(state_.CurrentFile) < WholeFileLimit) {
         MeasureFile();
         LoadUnicodeText(state_.CurrentFile, state_.CurrentFile, Memo1);
     } else {
@@ -65,7 +63,7 @@ void Viewer::ReloadWholeText() {
 // that are not bytes) at the last page.
 void Viewer::ShowGrownText(std::optional<std::int64_t> topByte) {
     const std::int64_t before = ScrollBar1.Position();
-    state_.TextView = ActiveCodePage() != CodePageMode::Ucode;
+    state_.TextView = CodecOf(ActiveCodePage()).DecodesOnOpening;
     // A text page at position p begins with row p - 1.
     ScrollBar1.SetPosition(topByte ? *topByte / PageRowBytes + 1 : ScrollBar1.Max());
     if (ScrollBar1.Position() == before) ShowPage();  // moving the bar renders already

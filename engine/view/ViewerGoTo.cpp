@@ -41,7 +41,7 @@ void Viewer::SelectPageBytes(std::int64_t offset, std::int64_t length) {
     std::int64_t first = offset;
     std::int64_t end = std::min(offset + std::max<std::int64_t>(length, 1), pageEnd);
     const CodePageMode mode = ActiveCodePage();
-    if (mode == CodePageMode::Utf8) {
+    if (!CodecOf(mode).OneBytePerChar) {
         while (first > pageOffset && IsUtf8Continuation(bytes[first - pageOffset])) --first;
         while (end < pageEnd && IsUtf8Continuation(bytes[end - pageOffset])) ++end;
     }

@@ -18,9 +18,8 @@ public:
     virtual ~WindowSurface() = default;
     // The window's caption; UTF-8 text, except that a path in it is passed as raw bytes.
     virtual void SetCaption(std::string_view caption) = 0;
-    // Label3 holds the active code page ("WIN", "DOS", "UCODE", "UTF-8" or "KOI8-R") and
-    // nothing else does.
-    virtual std::string Label3Caption() const = 0;
+    // Label3 shows the active code page ("WIN", "DOS", "UCODE", "UTF-8" or "KOI8-R"), which
+    // the view state holds; the engine never reads it back.
     virtual void SetLabel3Caption(std::string_view caption) = 0;
     virtual void SetLabel4Caption(std::string_view caption) = 0;
     // The search field's text in Windows-1251, or nothing when it holds a character that
@@ -38,7 +37,6 @@ public:
 class MemorySurface : public WindowSurface {
 public:
     void SetCaption(std::string_view caption) override { Caption.assign(caption); }
-    std::string Label3Caption() const override { return Label3; }
     void SetLabel3Caption(std::string_view caption) override { Label3.assign(caption); }
     void SetLabel4Caption(std::string_view caption) override { Label4.assign(caption); }
     std::optional<std::string> SearchText1251() const override { return SearchText; }

@@ -129,14 +129,14 @@ printf '\360\322\311\327\305\324' > "$dir/koi8r.txt"
 printf '\217\340' > "$dir/866.txt"
 printf 'A\000\n\000' > "$dir/utf16.txt"
 { printf 'x%.0s' 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; printf 'Привет%70000s' ''; } > "$dir/utf8.log"
-mode_is UTF-8 "$dir/utf8.txt" '\317\360\350\342\345\362\n\354\350\360\020'
+mode_is UTF-8 "$dir/utf8.txt" '\317\360\350\342\345\362\n\354\350\360\011'
 mode_is WIN "$dir/utf8.txt" '\320\237\321\200\320\270\320\262\320\265\321\202\n\320\274\320\270\321\200\020'
 mode_is KOI8-R "$dir/koi8r.txt" '\317\360\350\342\345\362'
 mode_is DOS "$dir/866.txt" '\317\360'
 mode_is UCODE "$dir/utf16.txt" 'A\r\n'
 mode_is UTF-8 "$dir/utf8.log" '?\360\350\342\345\362%37s' --text --lines 1 --position 2
 mode_is UCODE "$dir/utf8.log" '\237\321\200\320\270\320\262\320\265\321\202%37s' --text --lines 1 --position 2
-mode_is utf-8 "$dir/utf8.txt" '\317\360\350\342\345\362\n\354\350\360\020'  # any case
+mode_is utf-8 "$dir/utf8.txt" '\317\360\350\342\345\362\n\354\350\360\011'  # any case
 mode_is Koi8-r "$dir/koi8r.txt" '\317\360\350\342\345\362'
 refused "--mode takes one of WIN DOS UCODE UTF-8 KOI8-R" --mode utf8 "$f"
 # A search in a mode finds the text's bytes in the mode's encoding; WIN's are 1251's.

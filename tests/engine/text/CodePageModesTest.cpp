@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "view/ViewState.h"
 
@@ -20,7 +22,46 @@ TEST(CodePageModes, CaptionsNameEachModeExactly) {
     EXPECT_EQ(ModeCaption(CodePageMode::Koi8r), "KOI8-R");
     for (const char* other : {"", "utf-8", "UTF8", "WIN ", "KOI8"})
         EXPECT_FALSE(ModeOfCaption(other)) << other;
-    EXPECT_EQ(ActiveMode("koi8-r"), CodePageMode::Win);
+}
+
+// One row per mode: what the window shows of it, and "Пя" in its encoding read back with each
+// character's first byte, and the bytes a typed "я" is searched as.
+TEST(CodePageModes, EachCodecNamesDecodesAndEncodes) {
+    struct Row {
+        CodePageMode Mode;
+        const char* Label4;
+        const char* Key;
+        std::string Fixture;
+        std::vector<std::int64_t> Offsets;
+        std::optional<std::string> TypedYa;
+    };
+    const Row rows[] = {
+        {CodePageMode::Win, "UCODE DOS", "", "\xCF\xFF", {0, 1}, "\xFF"},
+        {CodePageMode::Dos, "WIN UCODE", "", "\x8F\xEF", {0, 1}, "\xFF"},  // in 1251, as WIN
+        {CodePageMode::Ucode, "DOS WIN", "", "\xFF\xFE\x1F\x04\x4F\x04", {2, 4}, "\xFF"},
+        {CodePageMode::Utf8, "WIN DOS", "Ctrl+U", "\xD0\x9F\xD1\x8F", {0, 2}, "\xD1\x8F"},
+        {CodePageMode::Koi8r, "WIN DOS", "Ctrl+K", "\xF0\xD1", {0, 1}, "\xD1"},
+    };
+    ASSERT_EQ(std::size(rows), std::size(CodePageModes));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        const ModeCodec& codec = CodecOf(row.Mode);
+        const std::string caption(codec.Caption);
+        EXPECT_EQ(CodePageModes[i], row.Mode) << caption;
+        EXPECT_EQ(codec.Mode, row.Mode) << caption;
+        EXPECT_EQ(ModeOfCaption(caption), row.Mode);
+        EXPECT_EQ(codec.MenuEntry, caption);
+        EXPECT_EQ(codec.Label4, row.Label4) << caption;
+        EXPECT_EQ(codec.Key, row.Key) << caption;
+        DecodedText text;
+        codec.Decode(row.Fixture, true, true, text);
+        EXPECT_EQ(text.Chars, U"Пя") << caption;
+        EXPECT_EQ(text.Offsets, row.Offsets) << caption;
+        EXPECT_EQ(codec.EncodeChar(U'я'), row.TypedYa) << caption;
+    }
+    EXPECT_FALSE(CodecOf(CodePageMode::Koi8r).EncodeChar(U'€'));
+    EXPECT_FALSE(CodecOf(CodePageMode::Win).EncodeChar(U'α'));
+    EXPECT_EQ(CodecOf(CodePageMode::Utf8).EncodeChar(U'😀'), "\xF0\x9F\x98\x80");
 }
 
 // The same bytes in every mode, as the whole-file view and a text page show them.
@@ -42,9 +83,9 @@ TEST(CodePageModes, WholeFileAndTextPageTexts) {
          "A" + filler, "A" + filler},
         {"KOI8-R everywhere, TAB filled", CodePageMode::Koi8r, "\xF0\xD2\t\xB3\x80", 4096,
          "\xCF\xF0" + filler + "\xA8?", "\xCF\xF0" + filler + "\xA8?"},
-        {"UTF-8: NUL and TAB filled after decoding, LF kept", CodePageMode::Utf8,
-         std::string("\xD0\x9F\0\t\r\n\n", 7), 0, "\xCF" + filler + filler + "\r\n\n",
-         "\xCF" + filler + filler + "\r\n\n"},
+        {"UTF-8: NUL filled after decoding, TAB and LF kept", CodePageMode::Utf8,
+         std::string("\xD0\x9F\0\t\r\n\n", 7), 0, "\xCF" + filler + "\t\r\n\n",
+         "\xCF" + filler + "\t\r\n\n"},
         {"UTF-8 mark skipped at the file's start", CodePageMode::Utf8, "\xEF\xBB\xBFOK", 0, "OK",
          "OK"},
         {"UTF-8 mark inside a page is a character 1251 lacks", CodePageMode::Utf8, "\xEF\xBB\xBFOK",

@@ -60,7 +60,7 @@ TEST_F(CodePageCycleTest, SmallFileThroughAFullTurn) {
 
 TEST_F(CodePageCycleTest, LargeFileSkipsUcodeAndShowsRawPages) {
     for (const std::int64_t size : {WholeFileLimit, std::int64_t{5'000'000}}) {
-        surface_.Label3 = "WIN";
+        viewer_.ChooseCodePage(CodePageMode::Win);
         Open(folder_.WriteSparse("large.bin", size, {{0, "\x8F\xE0\xCD"}}));
         const std::string rawPage = memo_.Text();
         ASSERT_FALSE(rawPage.empty());
@@ -111,7 +111,7 @@ TEST_F(CodePageCycleTest, FileGrownSinceOpeningIsDecodedOnlyUpToTheLimit) {
          repeated("\r\n", WholeFileLimit)},
     };
     for (const Case& c : cases) {
-        surface_.Label3 = "WIN";
+        viewer_.ChooseCodePage(CodePageMode::Win);
         const std::string path = folder_.Write("log", "A\0"s);
         Open(path);
         Press();  // DOS measures the file again: it grows after that

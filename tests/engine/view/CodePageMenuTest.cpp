@@ -45,8 +45,8 @@ TEST_F(CodePageMenuTest, EachEntryStepsIntoItsMode) {
     const Entry entries[] = {
         {CodePageMode::Win, "WIN", "UCODE DOS", "\xD0\x9F\x10", 1},
         {CodePageMode::Dos, "DOS", "WIN UCODE", "+\xDF\x10", 1},
-        {CodePageMode::Ucode, "UCODE", "DOS WIN", "?\t", 0},  // decoded here, focus stays
-        {CodePageMode::Utf8, "UTF-8", "WIN DOS", "\xCF\x10", 1},
+        {CodePageMode::Ucode, "UCODE", "DOS WIN", "?\t", 0},    // decoded here, focus stays
+        {CodePageMode::Utf8, "UTF-8", "WIN DOS", "\xCF\t", 1},  // a real TAB, as in UCODE
         {CodePageMode::Koi8r, "KOI8-R", "WIN DOS", "\xEF?\x10", 1},
     };
     rig_.Open(folder_.Write("small.txt", SmallFile));
