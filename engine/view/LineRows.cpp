@@ -5,7 +5,6 @@
 
 #include "files/FileAccess.h"
 #include "text/CodePages.h"
-#include "text/ViewText.h"
 
 namespace sorvel {
 namespace {
@@ -155,19 +154,11 @@ std::string LineRows::Text(const LineRow& row) {
 }
 
 std::string LineRowText(CodePageMode mode, const std::string& bytes, bool atFileStart) {
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    const auto count = static_cast<std::int64_t>(bytes.size());
-    switch (mode) {
-        case CodePageMode::Utf8:
-        case CodePageMode::Koi8r:
-            return TextPageText(mode, data, count, atFileStart ? 0 : 1);
-        case CodePageMode::Dos:
-            return OemToAnsiText(BytesToViewText(data, count));
-        case CodePageMode::Win:
-        case CodePageMode::Ucode:
-            break;
-    }
-    return BytesToViewText(data, count);
+    // UTF-16 has no byte lines: its rows show their bytes as WIN does.
+    DecodedText text;
+    CodecOf(mode == CodePageMode::Ucode ? CodePageMode::Win : mode)
+        .Decode(bytes, atFileStart, false, text);
+    return To1251(text.Chars);
 }
 
 }  // namespace sorvel

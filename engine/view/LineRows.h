@@ -81,7 +81,8 @@ private:
 };
 
 // The line view's text of a row's bytes in a mode, as the pane holds it: the one place the
-// line view decodes. `atFileStart`: a UTF-8 byte-order mark there is not shown.
+// line view decodes, through the mode's codec. `atFileStart`: a UTF-8 byte-order mark there
+// is not shown.
 std::string LineRowText(CodePageMode mode, const std::string& bytes, bool atFileStart);
 
 }  // namespace sorvel
