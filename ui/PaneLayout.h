@@ -6,6 +6,8 @@
 // fixed-pitch, so a row's width is its count of characters and breaking is arithmetic.
 // Rows appended one by one are a dump's rows (hex pages): a lone LF in them is a character
 // like any other, shown by its glyph, so that the columns stay in line.
+// Threading: requires external synchronization (plain data; the pane uses it on the GUI
+// thread only).
 
 #include <cstdint>
 #include <string>

@@ -3,6 +3,7 @@
 // are kept as set (the engine reads them back exactly); the pane lays out and paints only
 // the rows in sight, one glyph per byte in a fixed-pitch font, so that any text opens,
 // wraps and scrolls at once, however long its lines. It owns the caret and the selection.
+// Threading: a widget: GUI thread only.
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>

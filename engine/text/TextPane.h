@@ -5,6 +5,9 @@
 // CR or LF is an ordinary character of its line. A line's text excludes its CR LF.
 // A character index counts from 0 at the first character and counts each CR LF as 2.
 // The text never holds a NUL byte (callers substitute it).
+//
+// Threading: requires external synchronization. The engine uses a pane on the thread that
+// runs its commands only (for the Qt pane, the GUI thread).
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 // Messages to the user and the event loop, as the engine needs them. Texts are UTF-8.
+// Threading: called only on the thread that runs the engine's commands (the GUI thread:
+// the boxes are modal widgets and ProcessPendingEvents runs that thread's event loop).
 
 #include <deque>
 #include <functional>

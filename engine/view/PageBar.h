@@ -10,6 +10,8 @@
 //  - PageSize never stays above Max: a lower Max takes it down, without an error.
 // Positions are signed 64-bit. A widget mirrors the model through the observer, which is
 // told after every change of any property.
+// Threading: requires external synchronization; the engine and the bar's widget use it on
+// the GUI thread only, and its events run there, synchronously.
 
 #include <cstdint>
 #include <functional>

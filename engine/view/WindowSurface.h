@@ -2,6 +2,9 @@
 // The parts of the main window the engine writes besides the pane and the page bar:
 // the caption, the two code page labels, the search field, a long scan's progress and
 // closing the window.
+//
+// Threading: called only on the thread that runs the engine's commands (the GUI thread),
+// a scan's progress included: a scan reports on its caller's thread, never on its own.
 
 #include <functional>
 #include <optional>
