@@ -2,7 +2,7 @@
 # Builds Sorvel with its tests and runs every check: ./test.sh
 #  1. the tests, in a Release (-O3) build (benchmarks built, not run);
 #  2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
-#  3. clang-tidy over the engine;
+#  3. clang-tidy over the engine and its tests;
 #  4. each fuzz target for a bounded time (FUZZ_SECONDS, default 30).
 # Every build here treats warnings as errors (SORVEL_WERROR); a user's own build does not.
 set -eu
@@ -23,8 +23,8 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-echo "== clang-tidy (engine)"
-clang-tidy -p build-test --quiet engine/*/*.cpp
+echo "== clang-tidy (engine and its tests)"
+clang-tidy -p build-test --quiet engine/*/*.cpp tests/engine/*.cpp tests/engine/*/*.cpp
 
 echo "== fuzzing"
 ./scripts/fuzz.sh

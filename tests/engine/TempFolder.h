@@ -36,7 +36,7 @@ public:
 
     // A file holding exactly these bytes.
     std::string Write(std::string_view name, std::string_view bytes) const {
-        const std::string path = PathOf(name);
+        std::string path = PathOf(name);  // not const: returned by move
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0) throw std::runtime_error("cannot create " + path);
         const bool ok =
@@ -50,7 +50,7 @@ public:
     std::string WriteSparse(
         std::string_view name, std::int64_t size,
         const std::vector<std::pair<std::int64_t, std::string>>& markers) const {
-        const std::string path = PathOf(name);
+        std::string path = PathOf(name);  // not const: returned by move
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0) throw std::runtime_error("cannot create " + path);
         bool ok = ::ftruncate(fd, static_cast<off_t>(size)) == 0;

@@ -17,6 +17,7 @@ namespace {
 
 std::vector<std::string> Roots(const std::vector<Drive>& drives) {
     std::vector<std::string> roots;
+    roots.reserve(drives.size());
     for (const Drive& drive : drives) roots.push_back(drive.Root);
     return roots;
 }

@@ -22,7 +22,7 @@ TEST(FileSearchReadsTest, ReadsStayInsideTheirSlots) {
         std::size_t ReadBytes, CarryRoom;
     };
     const Case cases[] = {
-        {"whole reads from a read boundary", 0, 4 * 65536, 65536, 11},
+        {"whole reads from a read boundary", 0, 4 * std::int64_t{65536}, 65536, 11},
         {"ragged ends", 4095, 3 * 65536 + 17, 65536, 0},
         {"a range shorter than a read", 70000, 70100, 262144, 3},
         {"reads shorter than a page", 5, 20000, 3000, 2999},

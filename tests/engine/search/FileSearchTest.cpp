@@ -21,6 +21,7 @@ namespace {
 
 const CaseTables Tables1251 = Cp1251CaseTables();
 constexpr std::int64_t GiB = std::int64_t{1} << 30;
+constexpr std::int64_t MiB = std::int64_t{1} << 20;
 
 // FindInFile with a chosen kernel, read size and split.
 std::int64_t FindInFileWith(const std::string& path, std::string_view pattern, std::int64_t start,
@@ -120,16 +121,16 @@ TEST(FileSearchTest, NothingToSearchGivesMinusOne) {
 TEST(FileSearchTest, OffsetsPastFourGiB) {
     test::TempFolder folder;
     const std::int64_t four = 4 * GiB;
-    const std::string path = folder.WriteSparse("sparse", four + 8 * 1024 * 1024,
+    const std::string path = folder.WriteSparse("sparse", four + 8 * MiB,
                                                 {{four - 3, "Sorvel"}, {four + 4097, "Marker"}});
-    ExpectEveryScan(path, "sorvel", four - 1024 * 1024, four - 3, "across 4 GiB");
+    ExpectEveryScan(path, "sorvel", four - MiB, four - 3, "across 4 GiB");
     ExpectEveryScan(path, "MARKER", four - 2, four + 4097, "past 4 GiB");
     ExpectEveryScan(path, "marker", four + 4098, -1, "after the last one");
 }
 
 TEST(FileSearchTest, EventsAfterEvery101BlocksOfBytes) {
     test::TempFolder folder;
-    const std::int64_t size = 10 * 1024 * 1024;
+    const std::int64_t size = 10 * MiB;
     const std::string path = folder.WriteSparse("sparse", size, {});
     for (const ScanKernel kernel : AvailableScanKernels()) {
         int calls = 0;
@@ -152,7 +153,7 @@ TEST(FileSearchTest, EventsAfterEvery101BlocksOfBytes) {
 // not yet scanned. Without a stop the events come as often backwards as forwards.
 TEST(FileSearchTest, StopAtTheNextEventsAndProgress) {
     test::TempFolder folder;
-    const std::int64_t size = 10 * 1024 * 1024;
+    const std::int64_t size = 10 * MiB;
     const std::string path = folder.WriteSparse("sparse", size, {});
     const SearchPattern pattern = SearchPattern::Text("x", Tables1251);
     const auto periods = size / static_cast<std::int64_t>(SearchEventBytes);
@@ -252,8 +253,7 @@ TEST(FileSearchTest, EventsCannotDisturbTheScan) {
 // A source that fails past `failAt`, as a disk error would.
 ByteReader FailingPast(const std::string& data, std::int64_t failAt) {
     return [&data, failAt](std::int64_t offset, void* buffer, std::size_t count) -> std::size_t {
-        if (offset + static_cast<std::int64_t>(count) > failAt)
-            throw FileError("/disk/file", EIO);
+        if (offset + static_cast<std::int64_t>(count) > failAt) throw FileError("/disk/file", EIO);
         std::memcpy(buffer, data.data() + offset, count);
         return count;
     };

@@ -25,7 +25,7 @@ constexpr std::string_view SmallEr = "\xD1\x80";
 
 TEST(ModeSearchTest, TextsAreFoundInTheModesEncoding) {
     const std::string dots(100, '.');
-    const std::string reads(3 * 4096, '.');
+    const std::string reads(3 * std::size_t{4096}, '.');
     struct Case {
         const char* What;
         CodePageMode Mode;

@@ -102,8 +102,8 @@ TEST(Utf8To1251, OneByteACharacterAndOneQuestionMarkAMalformedByte) {
     };
     const Case cases[] = {
         {"empty", "", ""},
-        {"ASCII and control bytes stay", std::string("a\tb\r\nc\0\x7F", 9),
-         std::string("a\tb\r\nc\0\x7F", 9)},
+        {"ASCII and control bytes stay", std::string("a\tb\r\nc\0\x7F", 8),
+         std::string("a\tb\r\nc\0\x7F", 8)},
         {"Russian", "Привет Ёё", "\xCF\xF0\xE8\xE2\xE5\xF2 \xA8\xB8"},
         {"Ukrainian and Belarusian", "ЄєІіЇїҐґЎў", "\xAA\xBA\xB2\xB3\xAF\xBF\xA5\xB4\xA1\xA2"},
         {"punctuation and signs", "«»—–…№€", "\xAB\xBB\x97\x96\x85\xB9\x88"},

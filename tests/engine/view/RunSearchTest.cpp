@@ -269,7 +269,7 @@ TEST(RunSearchTest, WithoutAFile) {
 // close. The result lands on the bar and the page as they are when the scan returns.
 TEST(RunSearchTest, CommandsDuringTheScan) {
     test::TempFolder folder;
-    const std::int64_t size = 8 * 1024 * 1024;
+    const std::int64_t size = std::int64_t{8} * 1024 * 1024;
     const std::int64_t at = size - 1000;
     ViewerRig rig;
     OpenHex(rig, folder.WriteSparse("sparse", size, {{at, "needle"}}));

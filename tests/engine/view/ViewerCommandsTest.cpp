@@ -132,7 +132,7 @@ struct BackCase {
 // Shift+F3 in hex pages: the last occurrence that begins before the bar's row; the bar
 // then stands at the found row as after a forward hit.
 TEST_F(ViewerCommands, PreviousInHexPagesStepsBackThroughTheRows) {
-    constexpr std::int64_t Read = 256 * 1024;  // the scan's read size
+    constexpr std::int64_t Read = std::int64_t{256} * 1024;  // the scan's read size
     const BackCase cases[] = {
         {"just before the start row; its own row and later ones are not searched",
          128000,
@@ -466,7 +466,7 @@ TEST_F(ViewerCommands, ReloadAndFollowKeepTheReadingPositionInTheWholeText) {
 TEST_F(ViewerCommands, FollowOfATextGrownLargeGoesOnInTextPages) {
     std::string lines;
     for (int i = 0; i < 5000; ++i) lines += "line " + std::to_string(1000 + i) + "\r\n";
-    const std::int64_t readingTop = 3000 * 11;  // the start of "line 4000"
+    const std::int64_t readingTop = std::int64_t{3000} * 11;  // the start of "line 4000"
     const struct {
         const char* What;
         CodePageMode Mode;

@@ -195,7 +195,8 @@ TEST_F(ViewerNavigation, TxtHexKeepsThePosition) {
     rig.Bar.SetPosition(100);
     const std::string hexPage = rig.Memo.Text();
     rig.View.Button5Click();
-    EXPECT_EQ(rig.Memo.Text(), AsViewText(test::CountingBytes(64000).substr(99 * 16, 1104)));
+    EXPECT_EQ(rig.Memo.Text(),
+              AsViewText(test::CountingBytes(64000).substr(std::size_t{99} * 16, 1104)));
     rig.View.Button5Click();
     EXPECT_EQ(rig.Bar.Position(), 100);
     EXPECT_EQ(rig.Memo.Text(), hexPage);
