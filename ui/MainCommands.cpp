@@ -60,6 +60,14 @@ void MainCommands::AddKeys() {
     }
     auto* follow = new QShortcut(QKeySequence(FollowKey), &form_);
     connect(follow, &QShortcut::activated, this, &MainCommands::ToggleFollow);
+    for (const auto& [key, step] :
+         {std::pair{Qt::ALT | Qt::Key_Right, +1}, std::pair{Qt::ALT | Qt::Key_Left, -1}}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), &form_);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] {
+            form_.RunCommand([this, step] { form_.Engine().StepFile(step); });
+            FollowAsTheEngineDoes();
+        });
+    }
 }
 
 void MainCommands::AddMenuEntries(QMenu& menu) {
@@ -90,6 +98,10 @@ void MainCommands::Run(void (Viewer::*command)()) {
 
 void MainCommands::ToggleFollow() {
     form_.RunCommand([this] { form_.Engine().SetFollow(!form_.Engine().Following()); });
+    FollowAsTheEngineDoes();
+}
+
+void MainCommands::FollowAsTheEngineDoes() {
     if (form_.Engine().Following()) {
         FollowTimer.start();
     } else {

@@ -26,6 +26,8 @@ public:
     void AddMenuEntries(QMenu& menu);
     // "Следить за файлом": on and off in turn.
     void ToggleFollow();
+    // The follow timer runs while the engine follows (which opening a pipe turns on).
+    void FollowAsTheEngineDoes();
 
     QTimer FollowTimer;
 

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "CodePageMenu.h"
 #include "ErrorGuard.h"
@@ -161,9 +163,11 @@ bool TForm1::RunCommand(const std::function<void()>& command) {
 
 void TForm1::FormCreate(int argc, char** argv) {
     viewer_->ResetView();
-    if (argc < 2 || argv[1] == nullptr) return;
-    const std::string path = argv[1];
-    RunCommand([this, &path] { viewer_->OpenFile(path); });
+    std::vector<std::string> files;
+    for (int i = 1; i < argc && argv[i] != nullptr; ++i) files.emplace_back(argv[i]);
+    if (files.empty()) return;
+    RunCommand([this, &files] { viewer_->OpenCommandLine(files); });
+    commands_->FollowAsTheEngineDoes();  // standard input and pipes are followed
 }
 
 void TForm1::FormResize() {

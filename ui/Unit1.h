@@ -70,8 +70,8 @@ public:
     // Runs one command inside the error guard; false when an error ended it.
     bool RunCommand(const std::function<void()>& command);
 
-    // Start-up: the view state's defaults, then the first argument (raw bytes, verbatim)
-    // opened as the file on view; further arguments are ignored.
+    // Start-up: the view state's defaults, then the arguments (raw bytes, verbatim) as the
+    // command line's files, the first opened.
     void FormCreate(int argc, char** argv);
     // The layout rule, from the window's outer size.
     void FormResize();

@@ -12,9 +12,6 @@ namespace sorvel {
 
 namespace {
 
-constexpr std::string_view CaptionLead = " Просмотр файла - ";
-constexpr std::string_view CaptionSize = " - Размер : ";
-
 // The system takes a path up to its first NUL: a path holding one would open a shorter
 // name than the one shown. The refusal shows each NUL as \0, which every font draws.
 void RequireNoNul(const std::string& path) {
@@ -124,11 +121,7 @@ void Viewer::OpenCurrentFile() {
 
 void Viewer::MeasureFile() {
     state_.ViewFileSize = GetFileSize64(state_.CurrentFile);
-    std::string caption(CaptionLead);
-    caption += state_.CurrentFile;
-    caption += CaptionSize;
-    caption += std::to_string(state_.ViewFileSize);
-    Surface.SetCaption(caption);
+    ComposeCaption();
 }
 
 void Viewer::SetupPageBar() {

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/FileAccess.h"
 #include "search/FileSearch.h"
@@ -21,6 +23,8 @@
 #include "view/WindowSurface.h"
 
 namespace sorvel {
+
+class InputCapture;
 
 // The keys the text pane passes to the navigation; everything else is Other.
 enum class NavKey { Escape, Up, Down, Home, End, PageUp, PageDown, Other };
@@ -51,6 +55,14 @@ public:
     // Opens `path` as the file on view and gives the pane the focus: start-up, the chooser,
     // a dropped file and command-line tools. Refuses a path as SetCurrentFile does.
     void OpenFile(const std::string& path);
+    // The command line's files in order, the first opened: "-" is standard input, and a FIFO
+    // or pipe (/dev/stdin, <(cmd)) is read as it arrives, both into memory and followed. With
+    // more than one, the caption tells which it is: "(1/3)".
+    void OpenCommandLine(const std::vector<std::string>& arguments);
+    // Alt+Right (+1) and Alt+Left (-1): the next or previous file of the command line. One
+    // that cannot be opened is told, and the step goes on past it.
+    void StepFile(int step);
+    bool CanStepFile(int step) const;
     // A command-line tool's page: the paged view as text (or hex) with `linesPerPage` rows,
     // the page bar at `position`.
     void ShowPagedView(bool textView, std::int64_t linesPerPage, std::int64_t position);
@@ -151,6 +163,22 @@ private:
     void SelectPageBytes(std::int64_t offset, std::int64_t length);
     // The bytes of the file, the caption with its size.
     void MeasureFile();
+    // The caption for the file on view at its measured size.
+    void ComposeCaption();
+
+    // A file of the command line: read where it is, or from its in-memory copy.
+    struct ListedFile {
+        std::string Argument;
+        std::shared_ptr<InputCapture> Capture;
+    };
+    // The command line's file on view, if the file on view is one.
+    const ListedFile* ListedOnView() const;
+    void OpenListed(std::size_t index);
+    // A follow tick's look at a captured input on view: the caption says when it has ended.
+    void FollowInputEnd();
+    std::vector<ListedFile> files_;
+    std::size_t fileIndex_ = 0;
+    bool inputEnded_ = false;  // the captured input on view had ended at the last look
     // Runs an in-file scan with its progress shown and the stop honoured; nothing when it
     // was stopped, else the offset found or -1.
     std::optional<std::int64_t> Scan(

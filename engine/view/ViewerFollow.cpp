@@ -83,6 +83,7 @@ void Viewer::SetFollow(bool on) {
 
 void Viewer::FollowTick() {
     if (!following_) return;
+    FollowInputEnd();
     const FileStamp stamp = GetFileStamp(state_.CurrentFile);
     if (stamp == followedStamp_) return;
     followedStamp_ = stamp;

@@ -114,8 +114,8 @@ TEST_F(MainWindowTest, OpensTheFirstArgumentWholeWhenSmall) {
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const std::string path = folder.Write(name, std::string("\0\tA\r\nB", 6));
-        const std::string ignored = folder.Write("ignored.txt", "second argument");
-        Start({path, ignored});
+        const std::string second = folder.Write("second.txt", "second argument");
+        Start({path, second});
         EXPECT_EQ(Engine().State().CurrentFile, path);
         EXPECT_TRUE(Engine().State().WholeFileView);
         EXPECT_EQ(Pane().Text(),
@@ -123,8 +123,9 @@ TEST_F(MainWindowTest, OpensTheFirstArgumentWholeWhenSmall) {
                   "A\r\nB");
         EXPECT_EQ(Pane().ScrollBars(), PaneScrollBars::Both);
         EXPECT_TRUE(form->ScrollBar1->isHidden());
-        EXPECT_EQ(form->windowHandle()->title().toStdString(),  // as the title bar shows it
-                  QString::fromUtf8(" Просмотр файла - " + path + " - Размер : 6").toStdString());
+        EXPECT_EQ(
+            form->windowHandle()->title().toStdString(),  // as the title bar shows it
+            QString::fromUtf8(" Просмотр файла - " + path + " - Размер : 6 (1/2)").toStdString());
         EXPECT_TRUE(dialogs.Messages.empty());
     }
 }

@@ -1,0 +1,67 @@
+#include "ViewerArguments.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+#include "CommandLine.h"
+
+namespace sorvel {
+namespace {
+
+struct ViewerOption {
+    OptionName Names;
+    std::string_view Value;  // the value's name in the usage; empty for a flag
+    std::string_view Help;
+};
+
+constexpr ViewerOption ViewerOptions[] = {
+    {{"--help", 'h'}, "", "show this help and exit"},
+    {{"--version", 'V'}, "", "show the version and exit"},
+};
+
+constexpr auto ViewerOptionNames = [] {
+    std::array<OptionName, std::size(ViewerOptions)> names{};
+    for (std::size_t row = 0; row < names.size(); ++row) names[row] = ViewerOptions[row].Names;
+    return names;
+}();
+
+std::string Usage() {
+    std::string usage =
+        "Usage: sorvel [OPTION]... [FILE]...\n"
+        "Shows the contents of files of any format and any size: a file below 64000 bytes\n"
+        "whole as text, a larger one as hex or text pages. With several FILEs, Alt+Right and\n"
+        "Alt+Left step through them. FILE - is standard input; it and a pipe named as a FILE\n"
+        "(/dev/stdin, <(command)) are read into memory as they arrive and followed, up to\n"
+        "4 GiB or a quarter of the RAM, whichever is less.\n\n";
+    for (std::size_t row = 0; row < std::size(ViewerOptions); ++row) {
+        std::string head = OptionHead(ViewerOptionNames[row], ViewerOptions[row].Value);
+        head.resize(std::max<std::size_t>(20, head.size() + 2), ' ');
+        ((usage += head) += ViewerOptions[row].Help) += '\n';
+    }
+    return usage;
+}
+
+}  // namespace
+
+int ReadViewerArguments(int argc, char** argv, std::vector<std::string>& files) {
+    CommandLineReader reader(ViewerOptionNames, argc, argv);
+    for (CommandLineItem item; reader.Next(item);) {
+        if (item.What == CommandLineItem::Kind::Operand) {
+            files.emplace_back(item.Value);
+        } else if (item.What == CommandLineItem::Kind::Error) {
+            std::fprintf(stderr, "sorvel: %s\nTry 'sorvel --help'.\n", item.Error.c_str());
+            return 2;
+        } else if (ViewerOptionNames[item.Option].Long == "--help") {
+            std::fputs(Usage().c_str(), stdout);
+            return 0;
+        } else if (ViewerOptionNames[item.Option].Long == "--version") {
+            std::fputs("sorvel " SORVEL_VERSION "\n", stdout);
+            return 0;
+        }
+    }
+    return -1;
+}
+
+}  // namespace sorvel
