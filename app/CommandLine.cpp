@@ -39,7 +39,7 @@ bool CommandLineReader::LongOption(std::string_view arg, CommandLineItem& item) 
             candidates.clear();
             break;
         }
-        if (table_[row].Long.starts_with(name)) {
+        if (table_[row].Long.starts_with(name) && !table_[row].WholeNameOnly) {
             if (found == table_.size()) found = row;
             (candidates += ' ') += table_[row].Long;
         }

@@ -15,6 +15,9 @@ struct OptionName {
     std::string_view Long;  // with its "--"
     char Short = 0;         // 0: none
     bool TakesValue = false;
+    // Taken by its whole name only: a name added later that begins another one (--line
+    // beside --lines) leaves the other's abbreviations as they were.
+    bool WholeNameOnly = false;
 };
 
 // One step of the command line: an option of the table, an operand, or what is wrong.

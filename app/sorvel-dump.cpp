@@ -20,12 +20,14 @@
 #include <utility>
 
 #include "CommandLine.h"
+#include "DumpLines.h"
 #include "DumpText.h"
 #include "files/FileError.h"
 #include "files/InputCapture.h"
 #include "search/FileSearch.h"
 #include "search/ModeSearchPattern.h"
 #include "text/CodePageModes.h"
+#include "text/EncodingDetect.h"
 #include "text/MemoryTextPane.h"
 #include "text/PaneGlyphs.h"
 #include "view/Dialogs.h"
@@ -46,6 +48,9 @@ struct SearchRequest {
 // How the page reaches standard output: as a terminal needs it, or byte for byte.
 enum class OutputForm { Auto, Utf8, Raw };
 
+std::string TakeNumber(std::string_view value, std::int64_t low, std::int64_t high,
+                       std::int64_t& target, std::string_view option);
+
 struct DumpOptions {
     std::int64_t Lines = 23;  // the rows of the window's designed pane
     std::int64_t Position = 0;
@@ -57,7 +62,31 @@ struct DumpOptions {
     bool Help = false;
     bool Version = false;
     std::string File;
+    // --read and --detect: lines as the line view reads them, the encoding found.
+    bool Read = false;
+    bool Detect = false;
+    std::optional<std::int64_t> Line;
+    std::optional<std::int64_t> Offset;
+    std::optional<std::int64_t> Count;
+    bool Number = false;
 };
+
+// A flag's row: sets the member.
+template <bool DumpOptions::*Flag>
+std::string SetFlag(DumpOptions& options, std::string_view) {
+    options.*Flag = true;
+    return {};
+}
+
+// A number's row: the member holds it from now on.
+template <std::optional<std::int64_t> DumpOptions::*Member, std::int64_t Low>
+std::string SetNumber(DumpOptions& options, std::string_view value, std::string_view option) {
+    std::int64_t number = 0;
+    std::string refusal =
+        TakeNumber(value, Low, std::numeric_limits<std::int64_t>::max(), number, option);
+    if (refusal.empty()) options.*Member = number;
+    return refusal;
+}
 
 // A whole number from `low` to `high` into `target`, or the refusal naming the option.
 std::string TakeNumber(std::string_view value, std::int64_t low, std::int64_t high,
@@ -113,6 +142,7 @@ struct OptionRow {
     std::string_view Value;
     std::string_view Help;
     std::string (*Apply)(DumpOptions& options, std::string_view value);
+    bool WholeNameOnly = false;  // see OptionName
 };
 
 constexpr OptionRow OptionTable[] = {
@@ -169,6 +199,32 @@ constexpr OptionRow OptionTable[] = {
          o.Output = OutputForm::Raw;
          return {};
      }},
+    {"--read", 0, "",
+     "write lines of FILE as the line view reads them, in the mode\n"
+     "its encoding is found in (or --mode's): K lines (--count,\n"
+     "default 23) from line N (--line, default 1) or from the line\n"
+     "holding byte B (--offset); --number puts each line's number\n"
+     "first, as cat -n; --raw their bytes, ends included; --utf8\n"
+     "each decoded as the window shows it, ended by LF",
+     SetFlag<&DumpOptions::Read>},
+    {"--line", 0, "N", "with --read: the first line, counted from 1",
+     [](DumpOptions& o, std::string_view value) {
+         return SetNumber<&DumpOptions::Line, 1>(o, value, "--line");
+     },
+     true},
+    {"--offset", 0, "B", "with --read: from the line holding byte B",
+     [](DumpOptions& o, std::string_view value) {
+         return SetNumber<&DumpOptions::Offset, 0>(o, value, "--offset");
+     }},
+    {"--count", 0, "K", "with --read: K lines (default 23)",
+     [](DumpOptions& o, std::string_view value) {
+         return SetNumber<&DumpOptions::Count, 0>(o, value, "--count");
+     }},
+    {"--number", 0, "", "with --read: each line's number first", SetFlag<&DumpOptions::Number>},
+    {"--detect", 0, "",
+     "print the encoding FILE is found in: ASCII, UTF-8, UCODE,\n"
+     "WIN, DOS, KOI8-R or binary",
+     SetFlag<&DumpOptions::Detect>},
     {"--help", 'h', "", "show this help and exit",
      [](DumpOptions& o, std::string_view) -> std::string {
          o.Help = true;
@@ -186,7 +242,7 @@ constexpr auto OptionNames = [] {
     std::array<sorvel::OptionName, std::size(OptionTable)> names{};
     for (std::size_t row = 0; row < names.size(); ++row)
         names[row] = {OptionTable[row].Name, OptionTable[row].Short,
-                      !OptionTable[row].Value.empty()};
+                      !OptionTable[row].Value.empty(), OptionTable[row].WholeNameOnly};
     return names;
 }();
 
@@ -218,6 +274,21 @@ std::string Usage() {
     return usage;
 }
 
+// --read and --detect stand apart from the page, the searches and the go-to.
+std::string CheckLineOptions(const DumpOptions& options) {
+    const bool paged = options.Search || options.GoTo || options.Text || options.Position != 0 ||
+                       options.Lines != 23;
+    if (options.Read && options.Detect) return "--read and --detect go alone";
+    if ((options.Read || options.Detect) && paged)
+        return "--read and --detect go with no page, search or --goto option";
+    if (options.Detect && (options.Mode || options.Output != OutputForm::Auto))
+        return "--detect goes alone";
+    if (!options.Read && (options.Line || options.Offset || options.Count || options.Number))
+        return "--line, --offset, --count and --number go with --read";
+    if (options.Line && options.Offset) return "--line or --offset, not both";
+    return {};
+}
+
 // The command line, or nothing with `error` saying what is wrong with it (and
 // `unknownOption` set when it names no option). After a lone "--" every argument is the FILE.
 std::optional<DumpOptions> ParseDumpArgs(int argc, char** argv, std::string& error,
@@ -242,6 +313,7 @@ std::optional<DumpOptions> ParseDumpArgs(int argc, char** argv, std::string& err
     if (error.empty() && (!haveFile || options.File.empty())) error = "no FILE given";
     if (error.empty() && options.GoTo && (options.Mode || options.Search))
         error = "--goto goes with neither --mode nor a search";
+    if (error.empty()) error = CheckLineOptions(options);
     if (!error.empty()) return std::nullopt;
     return options;
 }
@@ -278,6 +350,33 @@ void ReportError(const std::string& message) {
     WriteAll(stderr, isatty(STDERR_FILENO) ? sorvel::TerminalSafe(message) : message);
 }
 
+// --detect's name of the encoding, or --read's lines; a raw form unless asked for UTF-8 or
+// writing to a terminal, as the page is written.
+int WriteLinesOrEncoding(const DumpOptions& options) {
+    if (options.Detect) {
+        try {
+            const sorvel::FoundEncoding found = sorvel::DetectFileEncoding(options.File);
+            return WriteAll(stdout, std::string(sorvel::FoundEncodingName(found)) + "\n") ? 0 : 1;
+        } catch (const sorvel::FileError& fileError) {
+            ReportError(std::string(fileError.what()) + "\n");
+            return 1;
+        }
+    }
+    sorvel::LineRequest request;
+    request.File = options.File;
+    request.Line = options.Line;
+    request.Offset = options.Offset;
+    request.Count = options.Count.value_or(request.Count);
+    request.Number = options.Number;
+    request.Mode = options.Mode;
+    request.Raw = options.Output == OutputForm::Raw ||
+                  (options.Output == OutputForm::Auto && !isatty(STDOUT_FILENO));
+    std::string error;
+    const int status = sorvel::WriteLines(request, stdout, error);
+    if (status != 0) ReportError(error + "\n");
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -310,6 +409,8 @@ int main(int argc, char** argv) {
                         std::to_string(input->Limit()) + " bytes only\n");
         request.File = input->Path();
     }
+
+    if (request.Detect || request.Read) return WriteLinesOrEncoding(request);
 
     sorvel::MemoryTextPane pane;
     sorvel::PageBar bar;

@@ -1,0 +1,110 @@
+#include "DumpLines.h"
+
+#include <string_view>
+
+#include "files/FileAccess.h"
+#include "files/FileError.h"
+#include "search/LineIndex.h"
+#include "text/EncodingDetect.h"
+#include "text/PaneGlyphs.h"
+#include "view/LineRows.h"
+
+namespace sorvel {
+namespace {
+
+// Output gathered into large writes.
+class LineOutput {
+public:
+    explicit LineOutput(std::FILE* out) : out_(out) {}
+    bool Put(std::string_view text) {
+        buffer_ += text;
+        return buffer_.size() < FlushBytes || Flush();
+    }
+    bool Flush() {
+        const bool ok = std::fwrite(buffer_.data(), 1, buffer_.size(), out_) == buffer_.size();
+        buffer_.clear();
+        return ok && std::fflush(out_) == 0;
+    }
+
+private:
+    static constexpr std::size_t FlushBytes = 1 << 20;
+    std::FILE* out_;
+    std::string buffer_;
+};
+
+std::string Numbered(std::int64_t number) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%6lld\t", static_cast<long long>(number));
+    return text;
+}
+
+// Where the lines start, and the first one's number when it is wanted; or the refusal.
+struct LineStart {
+    std::int64_t Offset = 0;
+    std::int64_t Number = 1;
+    std::string Refusal;
+};
+
+LineStart FindStart(const LineRequest& request, LineRows& rows, std::int64_t size) {
+    LineIndex index(request.File, size);
+    if (request.Offset) {
+        if (*request.Offset >= size)
+            return {0, 0,
+                    "offset " + std::to_string(*request.Offset) + " is past the end of " +
+                        request.File + " (" + std::to_string(size) + " bytes)"};
+        LineRow row = rows.RowAt(*request.Offset);
+        while (!row.LineStart && rows.Back(row)) {
+        }
+        std::int64_t number = 0;
+        if (request.Number) {
+            index.Count();
+            number = index.LineNumberAt(row.Start).value_or(0);
+        }
+        return {row.Start, number, {}};
+    }
+    const std::int64_t line = request.Line.value_or(1);
+    // The count stops once it has passed the LF before the line.
+    index.Count({}, 0, line - 1);
+    if (const std::optional<std::int64_t> start = index.LineStart(line)) return {*start, line, {}};
+    index.Count();
+    return {0, 0, request.File + " has " + std::to_string(index.Lines()) + " lines"};
+}
+
+}  // namespace
+
+int WriteLines(const LineRequest& request, std::FILE* out, std::string& error) {
+    try {
+        const std::int64_t size = ReadOnlyFile(request.File).Size();
+        const CodePageMode mode = request.Mode.value_or(
+            ModeOfEncoding(DetectFileEncoding(request.File)).value_or(CodePageMode::Win));
+        LineRows rows(request.File, size, mode);
+        const LineStart start = FindStart(request, rows, size);
+        if (!start.Refusal.empty()) {
+            error = "sorvel-dump: " + start.Refusal;
+            return 1;
+        }
+        LineOutput output(out);
+        LineRow row = rows.RowFrom(start.Offset);
+        bool ok = true;
+        for (std::int64_t line = 0; line < request.Count && ok;) {
+            if (row.LineStart && request.Number) ok = output.Put(Numbered(start.Number + line));
+            ok = ok &&
+                 output.Put(request.Raw ? rows.Bytes(row, true) : PaneTextUtf8(rows.Text(row)));
+            if (row.LineEnd) {
+                ++line;
+                if (!request.Raw) ok = ok && output.Put("\n");
+            }
+            if (!rows.Forward(row)) break;
+        }
+        if (!output.Flush() || !ok) {
+            error = "sorvel-dump: write error";
+            return 1;
+        }
+    } catch (const FileError& fileError) {
+        error = fileError.what();
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace sorvel
