@@ -437,5 +437,5 @@ int main(int argc, char** argv) {
     }
     const bool utf8 = request.Output == OutputForm::Utf8 ||
                       (request.Output == OutputForm::Auto && isatty(STDOUT_FILENO));
-    return WriteAll(stdout, utf8 ? sorvel::PaneTextUtf8(pane.Text()) : pane.Text()) ? 0 : 1;
+    return WriteAll(stdout, utf8 ? sorvel::PaneTextUtf8(pane.Chars()) : pane.Text()) ? 0 : 1;
 }

@@ -24,26 +24,21 @@ namespace {
 constexpr int Margin = 4;
 constexpr int DragScrollMilliseconds = 50;
 
-// The engine's pane characters, as QChars once.
-std::array<QChar, 256> MakeGlyphTable() {
-    std::array<QChar, 256> table;
-    for (int byte = 0; byte < 256; ++byte)
-        table[byte] = QChar(PaneChar(static_cast<std::uint8_t>(byte)));
-    return table;
+void AppendGlyph(QString& out, char32_t c) {
+    const char32_t glyph = PaneGlyphOf(c);
+    if (QChar::requiresSurrogates(glyph)) {
+        out += QChar(QChar::highSurrogate(glyph));
+        out += QChar(QChar::lowSurrogate(glyph));
+    } else {
+        out += QChar(static_cast<char16_t>(glyph));
+    }
 }
 
-const std::array<QChar, 256>& GlyphTable() {
-    static const std::array<QChar, 256> table = MakeGlyphTable();
-    return table;
-}
-
-// The glyphs of text[from, to), every byte one character (breaks are not in a row's run).
-QString Glyphs(const std::string& text, std::int64_t from, std::int64_t to) {
-    const auto& table = GlyphTable();
-    QString glyphs(static_cast<qsizetype>(std::max<std::int64_t>(0, to - from)), Qt::Uninitialized);
-    QChar* out = glyphs.data();
-    for (std::int64_t i = from; i < to; ++i)
-        *out++ = table[static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)])];
+// The glyphs of text[from, to) (breaks are not in a row's run).
+QString Glyphs(const std::u32string& text, std::int64_t from, std::int64_t to) {
+    QString glyphs;
+    glyphs.reserve(static_cast<qsizetype>(std::max<std::int64_t>(0, to - from)));
+    for (std::int64_t i = from; i < to; ++i) AppendGlyph(glyphs, text[static_cast<std::size_t>(i)]);
     return glyphs;
 }
 
@@ -51,23 +46,23 @@ int ClampToInt(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<int>::max()));
 }
 
-bool IsWordByte(char byte) {
-    return byte == '_' || PaneGlyph(static_cast<std::uint8_t>(byte)).isLetterOrNumber();
+bool IsWordChar(char32_t c) {
+    return c == '_' || QChar::isLetterOrNumber(PaneGlyphOf(c)) || QChar::isMark(c);
 }
 
-bool IsWordAt(const std::string& text, std::int64_t index) {
+bool IsWordAt(const std::u32string& text, std::int64_t index) {
     return index >= 0 && index < static_cast<std::int64_t>(text.size()) &&
-           IsWordByte(text[static_cast<std::size_t>(index)]);
+           IsWordChar(text[static_cast<std::size_t>(index)]);
 }
 
 // Ctrl+Left and Ctrl+Right: to the start of the word before or after the caret.
-std::int64_t WordStartBefore(const std::string& text, std::int64_t index) {
+std::int64_t WordStartBefore(const std::u32string& text, std::int64_t index) {
     while (index > 0 && !IsWordAt(text, index - 1)) --index;
     while (index > 0 && IsWordAt(text, index - 1)) --index;
     return index;
 }
 
-std::int64_t WordStartAfter(const std::string& text, std::int64_t index) {
+std::int64_t WordStartAfter(const std::u32string& text, std::int64_t index) {
     const auto size = static_cast<std::int64_t>(text.size());
     while (index < size && IsWordAt(text, index)) ++index;
     while (index < size && !IsWordAt(text, index)) ++index;
@@ -93,27 +88,50 @@ bool IsNavigationKey(int key) {
 
 }  // namespace
 
-QChar PaneGlyph(std::uint8_t byte) { return GlyphTable()[byte]; }
+QChar PaneGlyph(std::uint8_t byte) { return QChar(PaneChar(byte)); }
 
-QString PaneDisplayText(std::string_view bytes, bool loneLfBreaks) {
-    const auto& table = GlyphTable();
+namespace {
+
+template <typename Glyph>
+QString PaneTextWith(std::u32string_view chars, bool loneLfBreaks, Glyph glyph) {
     QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<std::uint8_t>(bytes[i]);
-        if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+    text.reserve(static_cast<qsizetype>(chars.size()));
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        const char32_t c = chars[i];
+        if (c == '\r' && i + 1 < chars.size() && chars[i + 1] == '\n') {
             text += QChar('\n');
             ++i;
+        } else if (c == '\n' && loneLfBreaks) {
+            text += QChar('\n');
         } else {
-            text += b == '\n' && loneLfBreaks ? QChar('\n') : table[b];
+            glyph(text, c);
         }
     }
     return text;
 }
 
+}  // namespace
+
+QString PaneDisplayText(std::u32string_view chars, bool loneLfBreaks) {
+    return PaneTextWith(chars, loneLfBreaks, AppendGlyph);
+}
+
+QString PaneDisplayText(std::string_view bytes, bool loneLfBreaks) {
+    return PaneDisplayText(From1251(bytes), loneLfBreaks);
+}
+
+QString PaneCopyText(std::u32string_view chars, bool loneLfBreaks) {
+    // Every character has a glyph of its own, so the TAB's glyph stands for nothing else.
+    return PaneTextWith(chars, loneLfBreaks, [](QString& text, char32_t c) {
+        if (c == '\t')
+            text += QChar('\t');
+        else
+            AppendGlyph(text, c);
+    });
+}
+
 QString PaneCopyText(std::string_view bytes, bool loneLfBreaks) {
-    // Every byte has a glyph of its own, so the TAB's glyph stands for nothing else.
-    return PaneDisplayText(bytes, loneLfBreaks).replace(PaneGlyph('\t'), QChar('\t'));
+    return PaneCopyText(From1251(bytes), loneLfBreaks);
 }
 
 QtTextPane::QtTextPane(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -143,14 +161,12 @@ void QtTextPane::SetScrollBars(PaneScrollBars bars) {
     Relayout();
 }
 
-void QtTextPane::Clear() { SetText({}); }
-
-void QtTextPane::SetText(std::string_view text) {
+void QtTextPane::SetChars(std::u32string_view text) {
     layout_.SetText(text);
     TextChanged();
 }
 
-void QtTextPane::AppendLine(std::string_view line) {
+void QtTextPane::AppendLineChars(std::u32string_view line) {
     // The caret stays where it was; only the rows and the bars' ranges grow.
     layout_.AppendLine(line);
     Relayout();
@@ -249,7 +265,7 @@ QString QtTextPane::RowText(std::int64_t row) const {
 
 QString QtTextPane::SelectedText() const {
     return PaneCopyText(
-        std::string_view(layout_.Text())
+        std::u32string_view(layout_.Text())
             .substr(static_cast<std::size_t>(SelStart()), static_cast<std::size_t>(SelLength())),
         layout_.LoneLfBreaks());
 }
@@ -437,7 +453,7 @@ void QtTextPane::mouseReleaseEvent(QMouseEvent* event) {
 
 void QtTextPane::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    const std::string& text = layout_.Text();
+    const std::u32string& text = layout_.Text();
     const std::int64_t at = IndexAt(event->position().toPoint());
     const auto isWord = [&](std::int64_t i) { return IsWordAt(text, i); };
     std::int64_t start = at;
@@ -512,7 +528,7 @@ void QtTextPane::contextMenuEvent(QContextMenuEvent* event) {
 void QtTextPane::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const QPalette& colours = palette();
-    const std::string& text = layout_.Text();
+    const std::u32string& text = layout_.Text();
     const std::int64_t selStart = SelStart();
     const std::int64_t selEnd = selStart + SelLength();
     const double x0 = RowX();

@@ -1,7 +1,7 @@
 #pragma once
-// Memo1 on Qt: a read-only view of Windows-1251 bytes, drawn by the pane itself. The bytes
-// are kept as set (the engine reads them back exactly); the pane lays out and paints only
-// the rows in sight, one glyph per byte in a fixed-pitch font, so that any text opens,
+// Memo1 on Qt: a read-only view of the engine's pane characters, drawn by the pane itself
+// from the engine's line model. The pane lays out and paints only the rows in sight, each
+// character in its cells of a fixed-pitch font, so that any text opens,
 // wraps and scrolls at once, however long its lines. It owns the caret and the selection.
 // Threading: a widget: GUI thread only.
 
@@ -11,19 +11,22 @@
 #include <functional>
 #include <memory>
 
-#include "PaneLayout.h"
+#include "text/PaneLayout.h"
 #include "text/TextPane.h"
 
 class QMenu;
 
 namespace sorvel {
 
-// The character shown for one byte (the engine's pane character as a QChar).
+// The character shown for one Windows-1251 byte (the engine's pane character as a QChar).
 QChar PaneGlyph(std::uint8_t byte);
 // The text as shown: CR LF and (unless in a dump's rows) a lone LF break the
-// line ("\n"), every other byte is its glyph.
+// line ("\n"), every other character is its glyph.
+QString PaneDisplayText(std::u32string_view chars, bool loneLfBreaks = true);
 QString PaneDisplayText(std::string_view bytes, bool loneLfBreaks = true);
-// The text as copied: as shown, but a TAB is a TAB again, so that it pastes as one.
+// The text as copied: the exact characters, but a control character or a bidirectional
+// control as its glyph, which is what the reader saw; a TAB is a TAB.
+QString PaneCopyText(std::u32string_view chars, bool loneLfBreaks = true);
 QString PaneCopyText(std::string_view bytes, bool loneLfBreaks = true);
 
 class QtTextPane : public QAbstractScrollArea, public TextPane {
@@ -36,14 +39,12 @@ public:
     void SetScrollBars(PaneScrollBars bars) override;
     PaneScrollBars ScrollBars() const override { return scrollBars_; }
 
-    void Clear() override;
-    void SetText(std::string_view text) override;
-    void AppendLine(std::string_view line) override;
-    std::string Text() const override { return layout_.Text(); }
-    bool IsEmpty() const override { return layout_.Text().empty(); }
+    void SetChars(std::u32string_view text) override;
+    void AppendLineChars(std::u32string_view line) override;
+    const std::u32string& Chars() const override { return layout_.Text(); }
 
     std::int64_t LineCount() const override { return layout_.LineCount(); }
-    std::string LineText(std::int64_t line) const override { return layout_.LineText(line); }
+    std::u32string LineChars(std::int64_t line) const override { return layout_.LineText(line); }
     std::int64_t LineStart(std::int64_t line) const override { return layout_.LineStart(line); }
 
     CaretPos Caret() const override;

@@ -87,11 +87,6 @@ constexpr ModeCodec Koi8rCodec{
     CodePageMode::Koi8r,         "KOI8-R",   "WIN DOS", "KOI8-R", "Ctrl+K", true, true, true,
     DecodeBytes<Koi8rToUnicode>, EncodeKoi8r};
 
-std::string_view AsChars(const std::uint8_t* bytes, std::int64_t count) {
-    if (count <= 0) return {};
-    return {reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count)};
-}
-
 }  // namespace
 
 const ModeCodec& CodecOf(CodePageMode mode) {
@@ -134,12 +129,12 @@ DecodedText DecodeTextPage(CodePageMode mode, std::string_view bytes, std::int64
 }
 
 std::string WholeFileText(CodePageMode mode, const std::uint8_t* bytes, std::int64_t count) {
-    return To1251(DecodeWholeFile(mode, AsChars(bytes, count)).Chars);
+    return To1251(DecodeWholeFile(mode, BytesView(bytes, count)).Chars);
 }
 
 std::string TextPageText(CodePageMode mode, const std::uint8_t* bytes, std::int64_t count,
                          std::int64_t offset) {
-    return To1251(DecodeTextPage(mode, AsChars(bytes, count), offset).Chars);
+    return To1251(DecodeTextPage(mode, BytesView(bytes, count), offset).Chars);
 }
 
 }  // namespace sorvel

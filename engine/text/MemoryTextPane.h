@@ -1,7 +1,8 @@
 #pragma once
-// A plain in-memory text pane: the reference for the line model, used by the engine's
-// tests and by command-line tools. It keeps the whole text as one byte string.
+// A plain in-memory text pane on the pane's line model, used by the engine's tests and by
+// command-line tools. Its view is one line high and never wraps.
 
+#include "text/PaneLayout.h"
 #include "text/TextPane.h"
 
 namespace sorvel {
@@ -18,17 +19,15 @@ public:
     void SetScrollBars(PaneScrollBars bars) override { scrollBars_ = bars; }
     PaneScrollBars ScrollBars() const override { return scrollBars_; }
 
-    void Clear() override;
-    void SetText(std::string_view text) override;
-    void AppendLine(std::string_view line) override;
-    std::string Text() const override { return text_; }
-    bool IsEmpty() const override { return text_.empty(); }
+    void SetChars(std::u32string_view text) override;
+    void AppendLineChars(std::u32string_view line) override;
+    const std::u32string& Chars() const override { return layout_.Text(); }
 
-    std::int64_t LineCount() const override;
-    std::string LineText(std::int64_t line) const override;
-    std::int64_t LineStart(std::int64_t line) const override;
+    std::int64_t LineCount() const override { return layout_.LineCount(); }
+    std::u32string LineChars(std::int64_t line) const override { return layout_.LineText(line); }
+    std::int64_t LineStart(std::int64_t line) const override { return layout_.LineStart(line); }
 
-    CaretPos Caret() const override;
+    CaretPos Caret() const override { return layout_.PosOf(selStart_ + selLength_); }
     std::int64_t SelStart() const override { return selStart_; }
     std::int64_t SelLength() const override { return selLength_; }
     void SetSelStart(std::int64_t index) override;
@@ -40,7 +39,6 @@ public:
     void ScrollLines(int delta) override;
     std::int64_t FirstVisibleIndex() const override { return LineStart(topLine_); }
     void SetFirstVisibleIndex(std::int64_t index) override;
-    // Its view is one line high.
     bool EndInView() const override { return topLine_ >= LineCount() - 1; }
 
     // For tests: how often the pane was given the focus, how often its text was
@@ -50,13 +48,10 @@ public:
     std::int64_t TopLine() const { return topLine_; }
 
 private:
-    // The line and column of a character index.
-    CaretPos PosOf(std::int64_t index) const;
-
     int height_;
     int fontPoints_;
     PaneScrollBars scrollBars_ = PaneScrollBars::None;
-    std::string text_;
+    PaneLayout layout_;
     std::int64_t selStart_ = 0;
     std::int64_t selLength_ = 0;
     bool wordWrap_ = true;

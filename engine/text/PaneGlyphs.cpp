@@ -21,40 +21,63 @@ constexpr char16_t DeleteGlyph = u'\u2302';      // 0x7F
 constexpr char16_t UnassignedGlyph = u'\u2591';  // 0x98, which 1251 leaves empty
 constexpr char16_t NoBreakGlyph = u'\u237D';     // 0xA0 would look like a space
 constexpr char16_t SoftHyphenGlyph = u'\u254C';  // 0xAD would not show at all
+constexpr char32_t C1Glyph = U'\u2327';          // the other C1 controls
+constexpr char32_t BidiGlyph = U'\u21C6';        // the marks, embeddings and isolates
+constexpr char32_t SeparatorGlyph = U'\u21B5';   // U+2028 and U+2029 would break the row
+constexpr char32_t Replacement = 0xFFFD;
 
-constexpr char Cr = '\r';
-constexpr char Lf = '\n';
+constexpr char32_t Cr = '\r';
+constexpr char32_t Lf = '\n';
+
+bool IsBidiControl(char32_t c) {
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E ||
+           c == 0x200F || c == 0x061C;
+}
 
 }  // namespace
 
-char16_t PaneChar(std::uint8_t byte) {
-    if (byte < ControlGlyphs.size()) return ControlGlyphs[byte];
-    switch (byte) {
+char32_t PaneGlyphOf(char32_t c) {
+    if (c < ControlGlyphs.size()) return ControlGlyphs[c];
+    switch (c) {
         case 0x7F:
             return DeleteGlyph;
-        case 0x98:
+        case 0x98:  // the pane's reading of 1251's unassigned byte
             return UnassignedGlyph;
         case 0xA0:
             return NoBreakGlyph;
         case 0xAD:
             return SoftHyphenGlyph;
+        case 0x2028:
+        case 0x2029:
+            return SeparatorGlyph;
         default:
-            return static_cast<char16_t>(Cp1251ToUnicode(byte));
+            break;
     }
+    if (c >= 0x80 && c <= 0x9F) return C1Glyph;
+    if (IsBidiControl(c)) return BidiGlyph;
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return Replacement;
+    return c;
 }
 
-std::string PaneTextUtf8(std::string_view bytes) {
+char16_t PaneChar(std::uint8_t byte) {
+    // Every 1251 character is in the Basic Multilingual Plane.
+    return static_cast<char16_t>(PaneGlyphOf(PaneCharOf1251(byte)));
+}
+
+std::string PaneTextUtf8(std::u32string_view chars) {
     std::string out;
-    out.reserve(bytes.size() * 2);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == Cr && i + 1 < bytes.size() && bytes[i + 1] == Lf) {
+    out.reserve(chars.size() * 2);
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (chars[i] == Cr && i + 1 < chars.size() && chars[i + 1] == Lf) {
             out += "\r\n";
             ++i;
             continue;
         }
-        AppendUtf8(out, PaneChar(static_cast<std::uint8_t>(bytes[i])));
+        AppendUtf8(out, PaneGlyphOf(chars[i]));
     }
     return out;
 }
+
+std::string PaneTextUtf8(std::string_view bytes) { return PaneTextUtf8(From1251(bytes)); }
 
 }  // namespace sorvel

@@ -1,6 +1,6 @@
 #pragma once
-// What the text pane draws for each Windows-1251 byte, without Qt, so that the window and
-// sorvel-dump show the same characters.
+// What the text pane draws for each of its characters, without Qt, so that the window and
+// sorvel-dump show the same characters. Constant tables: safe for concurrent use.
 
 #include <cstdint>
 #include <string>
@@ -8,13 +8,20 @@
 
 namespace sorvel {
 
-// The character shown for one byte: its Windows-1251 character when that is printable,
-// otherwise a visible stand-in that no other byte shows (control bytes, 0x7F, 0x98, the
-// no-break space and the soft hyphen). Never a control character, never a surrogate.
+// The character drawn for one character of the pane: itself when it is printable, otherwise
+// a visible stand-in of one column. The control characters (C0, DEL, C1) and the
+// bidirectional controls get stand-ins, so that nothing in a file acts on the text around it
+// or reorders what the reader sees. Never a control character, never a surrogate.
+char32_t PaneGlyphOf(char32_t c);
+
+// The same for one Windows-1251 byte (as the pane reads 1251): every byte a glyph no other
+// byte shows (control bytes, 0x7F, 0x98, the no-break space and the soft hyphen).
 char16_t PaneChar(std::uint8_t byte);
 
-// The pane's text as UTF-8: each CR LF stays a CR LF line end, every other byte becomes
-// its pane character (a lone CR or LF too), so the result holds no other control byte.
+// The pane's text as UTF-8: each CR LF stays a CR LF line end, every other character becomes
+// its glyph (a lone CR or LF too), so the result holds no other control character.
+std::string PaneTextUtf8(std::u32string_view chars);
+// The same for a Windows-1251 text.
 std::string PaneTextUtf8(std::string_view bytes);
 
 }  // namespace sorvel

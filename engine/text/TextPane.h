@@ -1,10 +1,14 @@
 #pragma once
 // The text pane (Memo1) as the engine sees it.
 //
-// Line model: the text is 8-bit Windows-1251. Lines are separated by CR LF only; a lone
-// CR or LF is an ordinary character of its line. A line's text excludes its CR LF.
-// A character index counts from 0 at the first character and counts each CR LF as 2.
-// The text never holds a NUL byte (callers substitute it).
+// Line model: the text is Unicode, one character a code point. Lines are separated by CR LF
+// only; a lone CR or LF is an ordinary character of its line. A line's text excludes its
+// CR LF. A character index counts from 0 at the first character and counts each CR LF as 2.
+// The text never holds a NUL (callers substitute it).
+//
+// The 8-bit calls (SetText, AppendLine, Text, LineText) read and write Windows-1251, each
+// byte one character (PaneCharOf1251), so a 1251 text set reads back byte for byte; a
+// character 1251 lacks reads '?'.
 //
 // Threading: requires external synchronization. The engine uses a pane on the thread that
 // runs its commands only (for the Qt pane, the GUI thread).
@@ -12,6 +16,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "text/CodePages.h"
 
 namespace sorvel {
 
@@ -35,19 +41,25 @@ public:
     virtual PaneScrollBars ScrollBars() const = 0;
 
     // Empties the pane; caret and selection go to 0.
-    virtual void Clear() = 0;
+    void Clear() { SetChars({}); }
     // Replaces the whole text in one step; caret and selection go to 0.
-    virtual void SetText(std::string_view text) = 0;
+    virtual void SetChars(std::u32string_view text) = 0;
     // Appends one line followed by CR LF. If the text is non-empty and does not end
     // with CR LF, a CR LF is put first, so the new text always forms a line of its own.
-    virtual void AppendLine(std::string_view line) = 0;
-    virtual std::string Text() const = 0;
-    virtual bool IsEmpty() const = 0;
+    virtual void AppendLineChars(std::u32string_view line) = 0;
+    virtual const std::u32string& Chars() const = 0;
+    std::int64_t Size() const { return static_cast<std::int64_t>(Chars().size()); }
+    bool IsEmpty() const { return Chars().empty(); }
+
+    void SetText(std::string_view text) { SetChars(From1251(text)); }
+    void AppendLine(std::string_view line) { AppendLineChars(From1251(line)); }
+    std::string Text() const { return To1251(Chars()); }
 
     // Number of lines; a final empty line after a closing CR LF is not counted.
     virtual std::int64_t LineCount() const = 0;
     // Text of line `line` without its CR LF; empty for an index out of range.
-    virtual std::string LineText(std::int64_t line) const = 0;
+    virtual std::u32string LineChars(std::int64_t line) const = 0;
+    std::string LineText(std::int64_t line) const { return To1251(LineChars(line)); }
     // Character index of the first character of `line`.
     virtual std::int64_t LineStart(std::int64_t line) const = 0;
 

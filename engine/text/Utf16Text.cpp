@@ -76,7 +76,7 @@ void LoadUnicodeText(const std::string& currentFile, const std::string& fileName
     if (currentFile.empty()) return;
     DecodedText text;
     DecodeUtf16Text(LoadHead(fileName), false, text);
-    memo.SetText(To1251(text.Chars));
+    memo.SetChars(text.Chars);
 }
 
 }  // namespace sorvel

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace sorvel {
 
@@ -14,5 +15,11 @@ inline constexpr char FillerChar = '\x10';
 // The display text of `count` bytes: NUL and TAB become FillerChar, every other byte
 // (CR and LF included) stays. A count of 0 or less gives the empty text.
 std::string BytesToViewText(const std::uint8_t* bytes, std::int64_t count);
+
+// `count` bytes as a view of chars; empty for a count of 0 or less.
+inline std::string_view BytesView(const std::uint8_t* bytes, std::int64_t count) {
+    if (count <= 0) return {};
+    return {reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count)};
+}
 
 }  // namespace sorvel

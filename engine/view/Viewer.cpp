@@ -109,8 +109,9 @@ void Viewer::OpenCurrentFile() {
         // A file that shrank since it was measured shows the bytes it still has.
         const std::size_t got =
             file.ReadAt(0, state_.FileBuffer.data(), static_cast<std::size_t>(state_.ViewFileSize));
-        Memo1.SetText(WholeFileText(ActiveCodePage(), state_.FileBuffer.data(),
-                                    static_cast<std::int64_t>(got)));
+        Memo1.SetChars(DecodeWholeFile(ActiveCodePage(), BytesView(state_.FileBuffer.data(),
+                                                                   static_cast<std::int64_t>(got)))
+                           .Chars);
         return;
     }
     state_.WholeFileView = false;
@@ -150,7 +151,7 @@ void Viewer::ShowPage() {
     // Built from the bytes actually read: a file that shrank gives a shorter page.
     const std::uint8_t* bytes = state_.FileBuffer.data();
     if (state_.TextView) {
-        Memo1.SetText(TextPageText(ActiveCodePage(), bytes, got, page.Offset));
+        Memo1.SetChars(DecodeTextPage(ActiveCodePage(), BytesView(bytes, got), page.Offset).Chars);
         return;
     }
     for (std::int64_t row = 0; row < got; row += PageRowBytes)

@@ -143,6 +143,27 @@ TYPED_TEST_P(TextPaneContract, SelectionIndexesCountCrLfAsTwo) {
     }
 }
 
+// One character a code point, whatever its UTF-8 or UTF-16 length; the 8-bit reading shows
+// '?' for each character 1251 lacks.
+TYPED_TEST_P(TextPaneContract, UnicodeCharactersAreOneIndexEach) {
+    TextPane& pane = *this->pane;
+    const std::u32string text = U"Жα😀\r\n中e\u0301\t";
+    pane.SetChars(text);
+    EXPECT_EQ(pane.Chars(), text);
+    EXPECT_EQ(pane.Size(), 9);
+    EXPECT_EQ(pane.Text(), "\xC6??\r\n?e?\t");
+    ASSERT_EQ(pane.LineCount(), 2);
+    EXPECT_EQ(pane.LineChars(0), U"Жα😀");
+    EXPECT_EQ(pane.LineChars(1), U"中e\u0301\t");
+    EXPECT_EQ(pane.LineStart(1), 5);
+    pane.SetSelStart(2);
+    pane.SetSelLength(5);
+    EXPECT_EQ(pane.Caret(), (CaretPos{1, 2}));
+    pane.AppendLineChars(U"ω");
+    EXPECT_EQ(pane.LineChars(2), U"ω");
+    EXPECT_EQ(pane.Size(), 14);
+}
+
 TYPED_TEST_P(TextPaneContract, WordWrapAndScrollBarsAreKept) {
     TextPane& pane = *this->pane;
     pane.SetText("some text\r\nthat stays");
@@ -208,7 +229,8 @@ REGISTER_TYPED_TEST_SUITE_P(TextPaneContract, StartsEmptyWrappedWithoutScrollBar
                             LinesAreSplitAtCrLfOnlyAndReadBackExactly,
                             AppendedLinesAlwaysStartALineOfTheirOwn,
                             ClearEmptiesAndSetTextResetsTheSelection,
-                            SelectionIndexesCountCrLfAsTwo, WordWrapAndScrollBarsAreKept,
-                            ScrollLinesMovesTheViewNotTheCaret, TheViewsTopAndEndAreReadAndSet);
+                            SelectionIndexesCountCrLfAsTwo, UnicodeCharactersAreOneIndexEach,
+                            WordWrapAndScrollBarsAreKept, ScrollLinesMovesTheViewNotTheCaret,
+                            TheViewsTopAndEndAreReadAndSet);
 
 }  // namespace sorvel

@@ -239,5 +239,28 @@ TEST(LowerCaseCyr, EveryByteAgainstTheFoldingTable) {
     EXPECT_EQ(LowerCaseCyr(""), "");
 }
 
+// The pane reads 1251 one character a byte and back: every byte, 0x98 included.
+TEST(PaneCharsOf1251, EveryByteReadsBackAndEveryOtherCharacterIsAQuestionMark) {
+    const std::u32string chars = From1251(AllBytes());
+    EXPECT_EQ(To1251(chars), AllBytes());
+    EXPECT_EQ(chars[0x98], U'\u0098');
+    EXPECT_EQ(chars[0xC0], U'А');
+    EXPECT_EQ(To1251(U"α\uFFFD😀\u0099"), "????");
+}
+
+// KOI8-R: 256 distinct characters, the box drawing among them, each read back to its byte.
+TEST(Koi8rChars, EveryByteHasItsOwnCharacterAndReadsBack) {
+    std::set<char32_t> seen;
+    for (int byte = 0; byte < 256; ++byte) {
+        const char32_t c = Koi8rToUnicode(static_cast<std::uint8_t>(byte));
+        seen.insert(c);
+        EXPECT_EQ(Koi8rByteOf(c), byte) << std::hex << byte;
+    }
+    EXPECT_EQ(seen.size(), 256u);
+    EXPECT_EQ(Koi8rToUnicode(0x80), U'─');
+    EXPECT_EQ(Koi8rToUnicode(0xF0), U'П');
+    EXPECT_FALSE(Koi8rByteOf(U'€'));
+}
+
 }  // namespace
 }  // namespace sorvel

@@ -48,5 +48,21 @@ TEST(PaneGlyphs, Utf8TextKeepsCrLfAndShowsEveryOtherByteAsItsCharacter) {
     }
 }
 
+// Every character that would act on the text around it has a one-column stand-in; every
+// other character is drawn as itself.
+TEST(PaneGlyphs, ControlsAndBidiControlsAreStandInsAndTheRestIsItself) {
+    const char32_t acting[] = {0x00,   0x1B,   0x7F,   0x80,   0x85,   0x9F,   0x200E, 0x200F,
+                               0x061C, 0x202A, 0x202E, 0x2066, 0x2069, 0x2028, 0x2029};
+    for (const char32_t c : acting) {
+        SCOPED_TRACE(static_cast<std::uint32_t>(c));
+        EXPECT_NE(PaneGlyphOf(c), c);
+        EXPECT_FALSE(IsControl(PaneGlyphOf(c)));
+    }
+    for (const char32_t c : {U'α', U'中', U'😀', U'ש', U'┌', U'\u0301', U'\uFFFD'})
+        EXPECT_EQ(PaneGlyphOf(c), c);
+    EXPECT_EQ(PaneGlyphOf(0x98), PaneChar(0x98));  // the unassigned 1251 byte's look
+    EXPECT_EQ(PaneTextUtf8(U"a\u202Eb😀\r\n\n"), "a\u21C6b😀\r\n\u21A1");
+}
+
 }  // namespace
 }  // namespace sorvel

@@ -1,21 +1,21 @@
-#include "PaneLayout.h"
+#include "text/PaneLayout.h"
 
 #include <algorithm>
 
 namespace sorvel {
 
 namespace {
-constexpr std::string_view LineBreak = "\r\n";
+constexpr std::u32string_view LineBreak = U"\r\n";
 }
 
-void PaneLayout::SetText(std::string_view text) {
+void PaneLayout::SetText(std::u32string_view text) {
     text_.assign(text);
     loneLfBreaks_ = true;
     linesCurrent_ = rowsCurrent_ = false;
 }
 
-void PaneLayout::AppendLine(std::string_view line) {
-    if (!text_.empty() && !std::string_view(text_).ends_with(LineBreak)) text_ += LineBreak;
+void PaneLayout::AppendLine(std::u32string_view line) {
+    if (!text_.empty() && !std::u32string_view(text_).ends_with(LineBreak)) text_ += LineBreak;
     text_ += line;
     text_ += LineBreak;
     loneLfBreaks_ = false;
@@ -25,7 +25,7 @@ void PaneLayout::AppendLine(std::string_view line) {
 void PaneLayout::IndexLines() const {
     if (linesCurrent_) return;
     lineStarts_.assign(1, 0);
-    for (std::size_t at = text_.find(LineBreak); at != std::string::npos;
+    for (std::size_t at = text_.find(LineBreak); at != std::u32string::npos;
          at = text_.find(LineBreak, at + 2))
         lineStarts_.push_back(static_cast<std::int64_t>(at + 2));
     linesCurrent_ = true;
@@ -36,7 +36,7 @@ std::int64_t PaneLayout::LineCount() const {
     IndexLines();
     const auto starts = static_cast<std::int64_t>(lineStarts_.size());
     // The empty piece after a closing CR LF is not a line of its own.
-    return std::string_view(text_).ends_with(LineBreak) ? starts - 1 : starts;
+    return std::u32string_view(text_).ends_with(LineBreak) ? starts - 1 : starts;
 }
 
 std::int64_t PaneLayout::LineStart(std::int64_t line) const {
@@ -46,7 +46,7 @@ std::int64_t PaneLayout::LineStart(std::int64_t line) const {
     return lineStarts_[static_cast<std::size_t>(line)];
 }
 
-std::string PaneLayout::LineText(std::int64_t line) const {
+std::u32string PaneLayout::LineText(std::int64_t line) const {
     if (line < 0 || line >= LineCount()) return {};
     const std::int64_t start = LineStart(line);
     const std::int64_t end =

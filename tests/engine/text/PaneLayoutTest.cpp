@@ -1,7 +1,8 @@
 // The pane's rows without a widget: where lines break on screen, wrapped and not.
 #include <gtest/gtest.h>
 
-#include "PaneLayout.h"
+#include "text/CodePages.h"
+#include "text/PaneLayout.h"
 
 namespace sorvel {
 namespace {
@@ -10,8 +11,8 @@ std::vector<std::string> Rows(const PaneLayout& layout) {
     std::vector<std::string> rows;
     for (std::int64_t row = 0; row < layout.RowCount(); ++row) {
         const PaneRow shown = layout.Row(row);
-        rows.push_back(layout.Text().substr(static_cast<std::size_t>(shown.Start),
-                                            static_cast<std::size_t>(shown.Length())));
+        rows.push_back(To1251(layout.Text().substr(static_cast<std::size_t>(shown.Start),
+                                                   static_cast<std::size_t>(shown.Length()))));
     }
     return rows;
 }
@@ -39,7 +40,7 @@ TEST(PaneLayout, BreaksRowsAtLineEndsLoneLfsAndTheWidth) {
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.text) + " in " + std::to_string(c.columns));
         PaneLayout layout;
-        layout.SetText(c.text);
+        layout.SetText(From1251(c.text));
         layout.SetColumns(c.columns);
         EXPECT_EQ(Rows(layout), c.rows);
     }
@@ -47,12 +48,12 @@ TEST(PaneLayout, BreaksRowsAtLineEndsLoneLfsAndTheWidth) {
 
 TEST(PaneLayout, RowsFollowChangesOfTextAndWidth) {
     PaneLayout layout;
-    layout.SetText("abc def");
+    layout.SetText(U"abc def");
     layout.SetColumns(4);
     EXPECT_EQ(layout.RowCount(), 2);
     layout.SetColumns(0);
     EXPECT_EQ(layout.RowCount(), 1);
-    layout.AppendLine("x\ny");  // a dump's row: its LF is a character, not a break
+    layout.AppendLine(U"x\ny");  // a dump's row: its LF is a character, not a break
     EXPECT_EQ(Rows(layout), (std::vector<std::string>{"abc def", "x\ny", ""}));
     EXPECT_EQ(layout.LongestRow(), 7);
 }
@@ -61,7 +62,7 @@ TEST(PaneLayout, RowsFollowChangesOfTextAndWidth) {
 // CR LF as one character, and an index on its LF falls back to the line's end.
 TEST(PaneLayout, CaretIndexesAndSteps) {
     PaneLayout layout;
-    layout.SetText("abc def\r\nx\ny");
+    layout.SetText(U"abc def\r\nx\ny");
     layout.SetColumns(5);
     EXPECT_EQ(layout.RowOf(3), 0);
     EXPECT_EQ(layout.RowOf(4), 1);  // "def" starts there

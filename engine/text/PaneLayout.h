@@ -1,6 +1,6 @@
 #pragma once
-// The text pane's model without a widget: the bytes as set, where each CR LF line starts,
-// and how the lines break into the rows on screen. A row ends at a lone LF (drawn as a line
+// The text pane's line model, held by both panes: the characters as set, where each CR LF line
+// starts, and how the lines break into the rows on screen. A row ends at a lone LF (drawn as a line
 // break, yet one character of its line) and, when wrapping, at the pane's width: after a
 // run of spaces where one fits, inside a word longer than the row otherwise. The font is
 // fixed-pitch, so a row's width is its count of characters and breaking is arithmetic.
@@ -28,15 +28,15 @@ struct PaneRow {
 
 class PaneLayout {
 public:
-    void SetText(std::string_view text);
+    void SetText(std::u32string_view text);
     // As TextPane::AppendLine: the line always starts a line of its own and ends with CR LF.
-    void AppendLine(std::string_view line);
-    const std::string& Text() const { return text_; }
+    void AppendLine(std::u32string_view line);
+    const std::u32string& Text() const { return text_; }
     bool LoneLfBreaks() const { return loneLfBreaks_; }
     std::int64_t Size() const { return static_cast<std::int64_t>(text_.size()); }
 
     std::int64_t LineCount() const;
-    std::string LineText(std::int64_t line) const;
+    std::u32string LineText(std::int64_t line) const;
     std::int64_t LineStart(std::int64_t line) const;
     // Line and column of an index.
     CaretPos PosOf(std::int64_t index) const;
@@ -61,7 +61,7 @@ private:
     void BreakRows() const;
     void BreakSegment(std::int64_t start, std::int64_t end) const;
 
-    std::string text_;
+    std::u32string text_;
     int columns_ = 0;
     // Built when first asked for after a change.
     bool loneLfBreaks_ = true;  // text set in one assignment, not appended rows
