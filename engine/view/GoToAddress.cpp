@@ -40,29 +40,35 @@ std::optional<std::int64_t> Number(std::string_view digits, int base) {
     return overflow ? NoLimit : value;
 }
 
-// The share of `size` that "whole[.,]fraction" percent names, rounded down; nothing for
-// text that is not such a number, NoLimit above 100.
-std::optional<std::int64_t> Share(std::string_view percent, std::int64_t size) {
+// What a "whole[.,]fraction" percent names of a file.
+struct Share {
+    bool Number = false;      // the text is such a number
+    bool Over100 = false;     // ... above 100
+    std::int64_t Offset = 0;  // else the share of the size, rounded down
+};
+
+bool AllDigits(std::string_view text) {
+    return text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Exact in every digit typed: floor(size * whole.fraction / 100). The fraction's part is
+// taken from its last digit up, floor((d * size + floor(rest)) / 10) at each, which equals
+// the floor of the exact value, and every step stays below 10 * 2^63.
+Share ShareOf(std::string_view percent, std::int64_t size) {
     const std::size_t point = percent.find_first_of(".,");
     const std::string_view whole = percent.substr(0, point);
-    std::string_view fraction;
-    if (point != std::string_view::npos) {
-        fraction = percent.substr(point + 1);
-        if (fraction.empty() || !Number(fraction, 10)) return std::nullopt;
-        fraction = fraction.substr(0, 9);  // finer than a byte of any file
-    }
-    const auto wholeValue = Number(whole.empty() && !fraction.empty() ? "0" : whole, 10);
-    const auto fractionValue =
-        fraction.empty() ? std::optional<std::int64_t>(0) : Number(fraction, 10);
-    if (!wholeValue || !fractionValue) return std::nullopt;
-    if (*wholeValue > 100) return NoLimit;
-    std::int64_t scale = 1;
-    for (std::size_t i = 0; i < fraction.size(); ++i) scale *= 10;
-    // size * parts / (100 * scale), exact in 128 bits.
-    const __int128 parts = static_cast<__int128>(*wholeValue) * scale + *fractionValue;
-    if (parts > static_cast<__int128>(100) * scale) return NoLimit;
-    return static_cast<std::int64_t>(static_cast<__int128>(size) * parts /
-                                     (static_cast<__int128>(100) * scale));
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : percent.substr(point + 1);
+    if (!AllDigits(whole) || !AllDigits(fraction)) return {};
+    if (point != std::string_view::npos ? fraction.empty() : whole.empty()) return {};
+    const std::optional<std::int64_t> wholeValue = whole.empty() ? 0 : Number(whole, 10);
+    const bool fractionZero = fraction.find_first_not_of('0') == std::string_view::npos;
+    if (*wholeValue > 100 || (*wholeValue == 100 && !fractionZero)) return {true, true};
+    __int128 fractionPart = 0;  // floor(size * 0.fraction)
+    for (auto digit = fraction.rbegin(); digit != fraction.rend(); ++digit)
+        fractionPart = ((*digit - '0') * static_cast<__int128>(size) + fractionPart) / 10;
+    const __int128 hundredths = static_cast<__int128>(size) * *wholeValue + fractionPart;
+    return {true, false, static_cast<std::int64_t>(hundredths / 100)};
 }
 
 GoToTarget Refused(std::string reason) { return {0, std::move(reason)}; }
@@ -78,9 +84,10 @@ GoToTarget ParseGoToAddress(std::string_view text, std::int64_t fileSize) {
     if (!percent && number.starts_with('#')) number = Trimmed(number.substr(1));
     if (number.starts_with('-')) return Refused("Адрес не может быть отрицательным");
     if (percent) {
-        offset = Share(number, fileSize);
-        if (!offset) return Refused("Перед % нужно число от 0 до 100");
-        if (*offset == NoLimit) return Refused("Больше 100%");
+        const Share share = ShareOf(number, fileSize);
+        if (!share.Number) return Refused("Перед % нужно число от 0 до 100");
+        if (share.Over100) return Refused("Больше 100%");
+        offset = share.Offset;
         // 100% is the end: its last byte.
         if (*offset >= fileSize) offset = fileSize > 0 ? fileSize - 1 : 0;
     } else if (text.starts_with('#')) {

@@ -29,7 +29,7 @@ TEST(GoToAddressTest, ReadsHexDecimalAndShares) {
         {"50 %", Size, 64000},
         {"12,5%", Size, 16000},
         {"12.5%", Size, 16000},
-        {"0.0000000001%", 1LL << 62, 0},  // digits past the ninth count for nothing
+        {"0.0000000001%", 1LL << 62, 4611686},
         {"0%", Size, 0},
         {"100%", Size, Size - 1},
         {"100%", 0, 0},
@@ -66,6 +66,37 @@ TEST(GoToAddressTest, ReadsHexDecimalAndShares) {
         if (c.Offset < 0) {
             EXPECT_FALSE(target.Ok()) << '"' << c.Text << "\" gave " << target.Offset;
             EXPECT_EQ(target.Refusal.find('\n'), std::string::npos) << c.Text;
+        } else {
+            EXPECT_EQ(target.Refusal, "") << c.Text;
+            EXPECT_EQ(target.Offset, c.Offset) << c.Text;
+        }
+    }
+}
+
+// A share is exact in every digit typed, up to files of 2^63 - 1 bytes, and above 100 by
+// any amount is refused.
+TEST(GoToAddressTest, SharesAreExactInEveryDigit) {
+    constexpr std::int64_t Largest = 0x7FFFFFFFFFFFFFFF;
+    struct Case {
+        const char* Text;
+        std::int64_t Size;
+        std::int64_t Offset;  // -1: refused as above 100
+    };
+    const Case cases[] = {
+        {"0.0000000001%", 1LL << 44, 17},  // 16 TiB: row 1, not row 0
+        {"33.333333333333333333333333333333%", 3LL << 40, (1LL << 40) - 1},
+        {"12.3456789012345678901234567890123456789%", Largest, 1138687895536349070},
+        {"99.99999999999999999999999%", Largest, Largest - 1},
+        {"100%", Largest, Largest - 1},
+        {"100,000000000000000000000%", Largest, Largest - 1},
+        {"100.0000000001%", Size, -1},
+        {"100.0000000000000000000000000001%", Largest, -1},
+        {"100000000000000000000000%", Size, -1},
+    };
+    for (const auto& c : cases) {
+        const GoToTarget target = ParseGoToAddress(c.Text, c.Size);
+        if (c.Offset < 0) {
+            EXPECT_EQ(target.Refusal, "Больше 100%") << c.Text;
         } else {
             EXPECT_EQ(target.Refusal, "") << c.Text;
             EXPECT_EQ(target.Offset, c.Offset) << c.Text;
