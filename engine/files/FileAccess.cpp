@@ -3,13 +3,28 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
 #include <cerrno>
+#include <vector>
 
 #include "files/FileError.h"
 
 namespace sorvel {
 
 std::int64_t GetFileSize64(const std::string& path) { return GetFileStamp(path).Size; }
+
+std::int64_t GetContentSize64(const std::string& path, std::size_t limit) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    if (info.st_size != 0) return static_cast<std::int64_t>(info.st_size);
+    try {
+        const ReadOnlyFile file(path);
+        std::vector<char> bytes(limit);
+        return static_cast<std::int64_t>(file.ReadAt(0, bytes.data(), limit));
+    } catch (const FileError&) {
+        return 0;
+    }
+}
 
 FileStamp GetFileStamp(const std::string& path) {
     struct stat info {};

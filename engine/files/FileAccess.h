@@ -13,6 +13,11 @@ namespace sorvel {
 // nothing, a folder, or anything else that is not a regular file. The file is not opened.
 std::int64_t GetFileSize64(const std::string& path);
 
+// The size a file's bytes give: GetFileSize64, except that a regular file whose size reads
+// 0 (most of procfs and sysfs) is read, up to `limit` bytes, and measures what it gave. 0
+// when that read fails: the opening that follows says why.
+std::int64_t GetContentSize64(const std::string& path, std::size_t limit);
+
 // The size and the time of the last change of the regular file at the path (both 0 when it
 // names no regular file): a file rewritten in place keeps its size, not its time.
 struct FileStamp {

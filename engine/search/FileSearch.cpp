@@ -5,6 +5,7 @@
 #include "files/FileAccess.h"
 #include "search/FileSearchScan.h"
 #include "search/FileSearchSplit.h"
+#include "text/ViewText.h"
 
 namespace sorvel {
 
@@ -38,7 +39,8 @@ SearchPattern SearchPattern::Bytes(const BytePattern& bytes) {
 SearchHit SearchFile(const std::string& path,
                      const std::function<SearchHit(const ByteReader&, std::int64_t)>& search) {
     if (path.empty()) return {};
-    const std::int64_t size = GetFileSize64(path);
+    // Measured as the view measures it: a procfs file's bytes are searched too.
+    const std::int64_t size = GetContentSize64(path, WholeFileLimit - 1);
     if (size <= 0) return {};
     const ReadOnlyFile file(path);
     const ByteReader read = [&file](std::int64_t offset, void* buffer, std::size_t count) {

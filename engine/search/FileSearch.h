@@ -8,8 +8,8 @@
 // character's bytes are also one of its two forms whole. Forwards, the hit is the smallest
 // such a >= `from`; backwards, the largest a < `from`. No occurrence: Offset -1. A stop
 // request ends the scan with Offset -1 and Stopped set. An empty pattern, an empty path, a
-// missing or empty file give -1 without opening anything; a file that cannot be opened or
-// read throws FileError. Offsets are 64-bit, patterns of any length. The file is read, never
+// missing or empty file give -1 (an empty one is opened only to see that it gives no bytes,
+// as procfs files of size 0 do); a file that cannot be opened or read throws FileError. Offsets are 64-bit, patterns of any length. The file is read, never
 // mapped, and closed on every path out of the scan.
 
 #include <array>
@@ -136,8 +136,8 @@ SearchHit SearchInSource(const ByteReader& read, std::int64_t size, const Search
                          const FileSearchOptions& options);
 
 // The file at `path` as a byte source: runs `search` on a reader of its bytes and its size
-// (taken once), then closes it, on every path. Nothing found, without opening anything, for
-// an empty path or a missing or empty file.
+// (taken once, as GetContentSize64 takes it), then closes it, on every path. Nothing found
+// for an empty path or a missing or empty file.
 SearchHit SearchFile(const std::string& path,
                      const std::function<SearchHit(const ByteReader&, std::int64_t)>& search);
 

@@ -121,7 +121,8 @@ void Viewer::OpenCurrentFile() {
 }
 
 void Viewer::MeasureFile() {
-    state_.ViewFileSize = GetFileSize64(state_.CurrentFile);
+    // A file whose size reads 0 but that has bytes is the small file they make.
+    state_.ViewFileSize = GetContentSize64(state_.CurrentFile, WholeFileLimit - 1);
     ComposeCaption();
 }
 

@@ -15,6 +15,10 @@ printf 'ab\tc\r\nd' > "$dir/small.txt"
 "$dump" --text "$dir/small.txt" > "$dir/text"
 printf 'ab\020c\r\nd' | cmp -s - "$dir/text" || fail "text page bytes"
 
+# A procfs file says it has 0 bytes; it is the small file its bytes make, searched too.
+[ "$("$dump" --raw --text /proc/self/comm)" = "sorvel-dump" ] || fail "the bytes of /proc/self/comm"
+[ "$("$dump" --find threads /proc/self/status)" -gt 0 ] || fail "a search in /proc/self/status"
+
 if "$dump" "$dir/missing" > /dev/null 2> "$dir/err"; then fail "missing file gave exit 0"; fi
 grep -q "$dir/missing" "$dir/err" || fail "error names the file: $(cat "$dir/err")"
 
