@@ -29,8 +29,12 @@ std::int64_t GetContentSize64(const std::string& path, std::size_t limit) {
 FileStamp GetFileStamp(const std::string& path) {
     struct stat info {};
     if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
-    return {static_cast<std::int64_t>(info.st_size),
-            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+    const auto nanos = [](const timespec& time) {
+        return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+    };
+    return {static_cast<std::int64_t>(info.st_size), nanos(info.st_mtim),
+            static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            nanos(info.st_ctim)};
 }
 
 ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {

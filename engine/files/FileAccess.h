@@ -18,11 +18,16 @@ std::int64_t GetFileSize64(const std::string& path);
 // when that read fails: the opening that follows says why.
 std::int64_t GetContentSize64(const std::string& path, std::size_t limit);
 
-// The size and the time of the last change of the regular file at the path (both 0 when it
-// names no regular file): a file rewritten in place keeps its size, not its time.
+// What tells one state of the regular file at the path from another (all 0 when it names no
+// regular file): its size, the time of the last change of its bytes, and, since a file
+// replaced by another of the same size may keep the old one's time, which file it is (device
+// and inode) and the time of the last change of its status, which no one can set back.
 struct FileStamp {
     std::int64_t Size = 0;
     std::int64_t ChangedNanos = 0;
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    std::int64_t StatusChangedNanos = 0;
     bool operator==(const FileStamp&) const = default;
 };
 FileStamp GetFileStamp(const std::string& path);

@@ -139,7 +139,8 @@ public:
     bool Following() const { return following_; }
     // One look at the followed file (the window calls it a few times a second): a grown
     // file's bar range grows and a view at its end stays at the end; a shrunk one is shown
-    // at its new end; one rewritten in place shows its page (or text) read again.
+    // at its new end; one rewritten in place, or replaced by another file, shows its page
+    // (or text) read again, whatever its time of change says.
     void FollowTick();
 
 private:

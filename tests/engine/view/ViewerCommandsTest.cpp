@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -526,6 +527,35 @@ TEST_F(ViewerCommands, FollowRereadsAFileRewrittenInPlace) {
     EXPECT_EQ(Rig.Bar.Position(), 10);
     EXPECT_NE(Rig.Memo.Text(), before);
     EXPECT_EQ(Rig.Memo.LineText(1).substr(0, 18), "000000A0: 4E 45 57");
+}
+
+// Replaced by a file of the same size that keeps the old one's time of change: another
+// file moved over it, or its bytes rewritten and the time set back. Follow reads it again.
+TEST_F(ViewerCommands, FollowSeesASameSizeReplacementThatKeepsTheOldTime) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* What;
+        bool Moved;
+    } cases[] = {{"another file moved over it", true}, {"rewritten, the time set back", false}};
+    for (const auto& c : cases) {
+        ViewerRig rig;
+        const std::string path = Folder.Write("data", test::CountingBytes(64000));
+        rig.Open(path);
+        rig.View.SetFollow(true);
+        const fs::file_time_type time = fs::last_write_time(path);
+        // Past the kernel's clock tick, so that a time of status change can differ.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::string bytes = test::CountingBytes(64000);
+        bytes.replace(0, 3, "NEW");
+        if (c.Moved) {
+            fs::rename(Folder.Write("new", bytes), path);
+        } else {
+            std::fstream(path, std::ios::in | std::ios::out | std::ios::binary) << "NEW";
+        }
+        fs::last_write_time(path, time);
+        rig.View.FollowTick();
+        EXPECT_EQ(rig.Memo.LineText(0).substr(0, 18), "00000000: 4E 45 57") << c.What;
+    }
 }
 
 TEST_F(ViewerCommands, FollowInTheWholeTextAndOffForAnotherFile) {
