@@ -1,6 +1,5 @@
 #include "StartupEnvironment.h"
 
-#include <pthread.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +7,6 @@
 #include <QString>
 #include <QtGlobal>
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <optional>
@@ -36,15 +34,6 @@ bool IsReplaced(std::string_view name) {
     const std::vector<UsersValue>& replaced = ReplacedVariables();
     return std::any_of(replaced.begin(), replaced.end(),
                        [name](const UsersValue& variable) { return variable.Name == name; });
-}
-
-// The environment a new process is to start with; null: the program's own.
-std::atomic<char**> childEnvironment{nullptr};
-
-// Runs in a new process right after the copy is made, before it starts its program: only a
-// pointer is set, which is safe there.
-void ChildTakesUsersEnvironment() {
-    if (char** users = childEnvironment.load()) environ = users;
 }
 
 void SetForQt(const char* name, const std::optional<std::string>& value) {
@@ -176,20 +165,15 @@ void PrepareStartupEnvironment() {
     SetForQt("DBUS_SESSION_BUS_ADDRESS", address);
 }
 
-UsersEnvironmentForChildren::UsersEnvironmentForChildren() {
-    if (ReplacedVariables().empty()) return;
+std::vector<std::string> UsersEnvironment() {
+    std::vector<std::string> entries;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string_view text(*entry);
-        if (!IsReplaced(text.substr(0, text.find('=')))) entries_.emplace_back(text);
+        if (!IsReplaced(text.substr(0, text.find('=')))) entries.emplace_back(text);
     }
     for (const UsersValue& variable : ReplacedVariables())
-        if (variable.Value) entries_.push_back(variable.Name + '=' + *variable.Value);
-    for (std::string& entry : entries_) environment_.push_back(entry.data());
-    environment_.push_back(nullptr);
-    static const bool hooked = ::pthread_atfork(nullptr, nullptr, ChildTakesUsersEnvironment) == 0;
-    if (hooked) childEnvironment.store(environment_.data());
+        if (variable.Value) entries.push_back(variable.Name + '=' + *variable.Value);
+    return entries;
 }
-
-UsersEnvironmentForChildren::~UsersEnvironmentForChildren() { childEnvironment.store(nullptr); }
 
 }  // namespace sorvel

@@ -10,6 +10,7 @@
 //   is pointed at a private folder that exists already; with none, Qt is given a temporary
 //   folder inside /dev/null, where nothing can be made, and finds no runtime folder at all.
 // The programs the user's browser is started through get the user's own values back.
+// Threading: GUI thread only (the functions read and change the process's environment).
 
 #include <string>
 #include <vector>
@@ -20,21 +21,11 @@ namespace sorvel {
 // address of the user's that would start a program loses those entries.
 void PrepareStartupEnvironment();
 
-// While one lives, a process the program starts gets the values of the user's environment
-// that PrepareStartupEnvironment replaced; the program itself keeps its own. Meant for the
-// moment the desktop is handed a web address: Qt looks into the runtime folder again
-// before it starts the opener, so the program's own variables must stay in force.
-class UsersEnvironmentForChildren {
-public:
-    UsersEnvironmentForChildren();
-    ~UsersEnvironmentForChildren();
-    UsersEnvironmentForChildren(const UsersEnvironmentForChildren&) = delete;
-    UsersEnvironmentForChildren& operator=(const UsersEnvironmentForChildren&) = delete;
-
-private:
-    std::vector<std::string> entries_;
-    std::vector<char*> environment_;
-};
+// The program's environment ("NAME=value" entries) with the user's own values back where
+// PrepareStartupEnvironment replaced them (a variable the user had unset left out): what
+// a program started for the user, such as the desktop's opener, is given explicitly.
+// The program itself keeps its own values.
+std::vector<std::string> UsersEnvironment();
 
 // A folder Qt takes as its runtime folder untouched: a real folder (not a link), owned by
 // the effective user, of mode 0700 exactly. Qt refuses any other and makes one of its own.

@@ -1,7 +1,9 @@
 #include "about.h"
 
-#include <QDesktopServices>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 
 #include "DesignedFont.h"
 #include "Glyphs.h"
@@ -65,10 +67,23 @@ LinkLabel* MakeLink(QWidget* parent, const char* text, const QRect& bounds) {
 }  // namespace
 
 bool OpenWithDesktop(const QUrl& address) {
-    // The desktop's opener and the browser it starts run in the user's environment, not in
-    // the one the program made for Qt.
-    const UsersEnvironmentForChildren usersEnvironment;
-    return QDesktopServices::openUrl(address);
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) return false;
+    // The opener and the browser it starts run in the user's environment, not in the one
+    // the program made for Qt; it is given whole, so no process start can miss it.
+    QProcessEnvironment environment;
+    for (const std::string& entry : UsersEnvironment()) {
+        const std::size_t equals = entry.find('=');
+        if (equals == std::string::npos) continue;
+        environment.insert(QString::fromLocal8Bit(entry.data(), static_cast<qsizetype>(equals)),
+                           QString::fromLocal8Bit(entry.substr(equals + 1)));
+    }
+    QProcess process;
+    process.setProgram(opener);
+    process.setArguments({address.toString(QUrl::FullyEncoded)});
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    return process.startDetached();
 }
 
 QImage AboutPicture() {

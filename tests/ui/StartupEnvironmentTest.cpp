@@ -219,9 +219,9 @@ std::map<std::string, std::string> SeenByANewProcess(const std::vector<const cha
     return values;
 }
 
-// The browser a link starts gets the user's own runtime folder, bus and temporary folder
-// (none, none and their own here), and whatever else the program's environment holds; the
-// program keeps its own values, and outside the link's moment a process gets those.
+// The browser a link starts is given the user's own runtime folder, bus and temporary
+// folder (none, none and their own here), and whatever else the program's environment
+// holds, each once; the program keeps its own values, and so does a process it starts.
 TEST(StartupEnvironmentTest, AProcessStartedForALinkGetsTheUsersValuesBack) {
     const std::vector<const char*> names = {"XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS", "TMPDIR",
                                             "SORVEL_SET_LATER"};
@@ -238,17 +238,19 @@ TEST(StartupEnvironmentTest, AProcessStartedForALinkGetsTheUsersValuesBack) {
         ASSERT_EQ(programs.size(), names.size());
         EXPECT_EQ(programs.at("DBUS_SESSION_BUS_ADDRESS"), Variable("DBUS_SESSION_BUS_ADDRESS"));
         EXPECT_NE(programs.at("DBUS_SESSION_BUS_ADDRESS"), "-");
-        {
-            const UsersEnvironmentForChildren usersEnvironment;
-            const std::map<std::string, std::string> users = SeenByANewProcess(names);
-            const std::map<std::string, std::string> expected = {{"XDG_RUNTIME_DIR", "-"},
-                                                                 {"DBUS_SESSION_BUS_ADDRESS", "-"},
-                                                                 {"TMPDIR", tmp.Path()},
-                                                                 {"SORVEL_SET_LATER", "kept"}};
-            EXPECT_EQ(users, expected) << "home mode " << std::oct << homeMode;
-            EXPECT_EQ(Variable("DBUS_SESSION_BUS_ADDRESS"),
-                      programs.at("DBUS_SESSION_BUS_ADDRESS"));
+        std::map<std::string, std::string> users;
+        for (const std::string& entry : UsersEnvironment()) {
+            const std::size_t equals = entry.find('=');
+            ASSERT_NE(equals, std::string::npos) << entry;
+            EXPECT_TRUE(users.emplace(entry.substr(0, equals), entry.substr(equals + 1)).second)
+                << "twice: " << entry;
         }
+        EXPECT_EQ(users.count("XDG_RUNTIME_DIR"), 0u);
+        EXPECT_EQ(users.count("DBUS_SESSION_BUS_ADDRESS"), 0u);
+        EXPECT_EQ(users["TMPDIR"], tmp.Path()) << "home mode " << std::oct << homeMode;
+        EXPECT_EQ(users["SORVEL_SET_LATER"], "kept");
+        EXPECT_EQ(users["HOME"], Variable("HOME"));
+        // The program keeps its own, and so does any other process it starts.
         EXPECT_EQ(SeenByANewProcess(names), programs) << "home mode " << std::oct << homeMode;
     }
 }
