@@ -43,8 +43,7 @@ TFB::TFB(Viewer& viewer, CommandGuard guard, ChooserPlaces places, QWidget* pare
     setWindowIcon(WindowIcon());
     CreateControls(places.Folder);
     LayOut();
-    move(OuterBounds.topLeft());
-    resize(OuterBounds.size());
+    PlaceOnScreen(*this, OuterBounds);
 }
 
 void TFB::CreateControls(const std::string& folder) {

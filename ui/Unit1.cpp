@@ -95,8 +95,7 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(di
     ConnectHandlers();
     commands_ = new MainCommands(*this);
     CodePages = new CodePageMenu(*this);
-    move(DesignedLeft, DesignedTop);
-    resize(DesignedWidth, DesignedHeight);
+    PlaceOnScreen(*this, {DesignedLeft, DesignedTop, DesignedWidth, DesignedHeight});
     FormResize();
     Memo1->setFocus();  // the first control of the tab order
 }

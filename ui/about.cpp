@@ -127,8 +127,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     Button1->setFocus();
 
-    move(OuterBounds.topLeft());
-    resize(OuterBounds.size());
+    PlaceOnScreen(*this, OuterBounds);
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {

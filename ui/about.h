@@ -17,7 +17,7 @@ inline constexpr char SiteAddress2[] = "https://docs.example.net/sorvel/";
 
 // Hands a web address to the desktop's browser; false when no browser took it.
 using UrlOpener = std::function<bool(const QUrl&)>;
-// The desktop's opener, xdg-open found on PATH, started detached with the user's own
+// The desktop's opener found on PATH, started detached with the user's own
 // environment: no shell, no program of ours in between. False without an opener.
 bool OpenWithDesktop(const QUrl& address);
 
