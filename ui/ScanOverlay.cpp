@@ -24,11 +24,24 @@ ScanOverlay::ScanOverlay(QAbstractScrollArea* pane) : QLabel(pane), pane_(pane) 
 }
 
 void ScanOverlay::ShowProgress(const ScanProgress& progress) {
-    if (progress.Seconds < DelaySeconds) return;
+    if (progress.Seconds < DelaySeconds && note_.isEmpty()) return;
     // Ten new texts a second read well; more would cost the scan their paints.
     if (isVisible() && progress.Seconds < shownAt_ + RefreshSeconds) return;
     shownAt_ = progress.Seconds;
-    setText(QString::fromUtf8(ScanProgressText(progress)));
+    progress_ = QString::fromUtf8(ScanProgressText(progress));
+    ShowText();
+}
+
+void ScanOverlay::ShowNote(const QString& note) {
+    if (note_ == note && isVisible()) return;
+    note_ = note;
+    ShowText();
+}
+
+void ScanOverlay::ShowText() {
+    QString text = progress_;
+    if (!text.isEmpty() && !note_.isEmpty()) text += '\n';
+    setText(text + note_);
     if (!isVisible()) {
         paneCursor_ = pane_->viewport()->cursor();
         pane_->viewport()->setCursor(Qt::BusyCursor);
@@ -39,6 +52,8 @@ void ScanOverlay::ShowProgress(const ScanProgress& progress) {
 }
 
 void ScanOverlay::End() {
+    progress_.clear();
+    note_.clear();
     if (!isVisible()) return;
     hide();
     pane_->viewport()->setCursor(paneCursor_);

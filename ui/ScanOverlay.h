@@ -1,7 +1,8 @@
 #pragma once
 // A long in-file scan's progress over the pane's top right corner (percentage, offset
 // reached, speed) with a busy cursor over the pane; shown once the scan has run a moment,
-// gone when it ends.
+// gone when it ends. A note on a line under the progress is shown at once and stays until
+// the end.
 
 #include <QAbstractScrollArea>
 #include <QCursor>
@@ -21,14 +22,18 @@ public:
     double DelaySeconds = ScanProgressDelaySeconds;
 
     void ShowProgress(const ScanProgress& progress);
+    void ShowNote(const QString& note);
     void End();
 
 private:
+    void ShowText();
     void PlaceInCorner();
 
     QAbstractScrollArea* pane_;
     QCursor paneCursor_;  // the viewport's own, back when the scan ends
     double shownAt_ = 0;  // the scan's time of the text on view
+    QString progress_;    // the progress line, once there is one
+    QString note_;
 };
 
 }  // namespace sorvel

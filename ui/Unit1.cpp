@@ -246,6 +246,10 @@ void TForm1::ShowScanProgress(const ScanProgress& progress) {
     ScanOverlay1->ShowProgress(progress);
 }
 
+void TForm1::ShowScanNote(std::string_view note) {
+    ScanOverlay1->ShowNote(QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size())));
+}
+
 void TForm1::EndScanProgress() { ScanOverlay1->End(); }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

@@ -95,6 +95,7 @@ public:
     std::optional<std::string> SearchText1251() const override;
     void CloseMainWindow() override;
     void ShowScanProgress(const ScanProgress& progress) override;
+    void ShowScanNote(std::string_view note) override;
     void EndScanProgress() override;
 
     // The commands beyond the buttons: keys, context menu entries, follow timer.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace sorvel {
 
@@ -15,6 +16,9 @@ struct ScanProgress {
     std::int64_t Offset = 0;  // the file offset the scan has reached
     double Seconds = 0;       // since the scan began
 };
+
+// What the overlay says when a search is asked for while a scan runs: none starts.
+inline constexpr std::string_view ScanRunningNote = "Поиск уже идёт — Esc остановит";
 
 // 0 to 100, rounded down.
 int ScanPercent(const ScanProgress& progress);

@@ -70,6 +70,7 @@ Viewer::Viewer(TextPane& memo, PageBar& bar, WindowSurface& surface, Dialogs& di
 Viewer::~Viewer() { ScrollBar1.OnChange = nullptr; }
 
 void Viewer::ResetView() {
+    StopScan();
     state_.CurrentFile.clear();
     following_ = false;
     state_.TextView = false;
@@ -78,6 +79,7 @@ void Viewer::ResetView() {
 
 void Viewer::SetCurrentFile(const std::string& path) {
     RequireNoNul(path);
+    StopScan();  // its result would be applied to this file
     // Following is of the file on view: another file ends it, the same one re-opened does not.
     if (path != state_.CurrentFile) following_ = false;
     state_.CurrentFile = path;
@@ -136,7 +138,8 @@ void Viewer::SetupPageBar() {
 }
 
 void Viewer::ShowPage() {
-    if (state_.CurrentFile.empty()) return;
+    // The whole text is no page: a bar moved meanwhile (a scan's late hit) must not empty it.
+    if (state_.CurrentFile.empty() || state_.WholeFileView) return;
     const PageWindow page =
         CalcPageWindow(ScrollBar1.Position(), ScrollBar1.Max(), state_.LinesPerPage,
                        state_.TextView, state_.ViewFileSize);

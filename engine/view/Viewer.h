@@ -127,8 +127,9 @@ public:
     // Ctrl+B (paged views): asks for bytes in hex (?? for any byte) and finds them exactly,
     // from the row after the bar's, as the search command finds a text.
     void SearchBytes();
-    // Ends the running in-file scans at their next event interval: nothing moves, nothing
-    // is selected, nothing is said.
+    // Ends the running in-file scan at its next event interval: nothing moves, nothing is
+    // selected, nothing is said. Opening a file (another, the same again, or none), F5 and
+    // start-up's reset do it too: a scan's result is of the file it scanned.
     void StopScan();
     bool Scanning() const { return scans_ > 0; }
     // F5: the file on view read again; the bar keeps its position within the new range.
@@ -180,8 +181,11 @@ private:
     std::vector<ListedFile> files_;
     std::size_t fileIndex_ = 0;
     bool inputEnded_ = false;  // the captured input on view had ended at the last look
+    // One scan at a time: while one runs, a search command starts nothing, and the window
+    // is told so. True when it was refused.
+    bool RefusedWhileScanning();
     // Runs an in-file scan with its progress shown and the stop honoured; nothing when it
-    // was stopped, else the offset found or -1.
+    // was stopped or refused (another runs), else the offset found or -1.
     std::optional<std::int64_t> Scan(
         const std::function<SearchHit(const FileSearchOptions&)>& scan);
     // A scan's end, however it ends: the progress goes, the stop is reset after the last.
@@ -196,7 +200,7 @@ private:
     SearchKind lastSearch_ = SearchKind::Text;
     BytePattern lastBytes_;       // the last byte search's pattern
     std::string lastBytesText_;   // as it was typed
-    int scans_ = 0;               // in-file scans running (one inside another's events)
+    int scans_ = 0;               // in-file scans running: 0 or 1
     std::stop_source stopScans_;  // renewed once the outermost scan has ended
     bool following_ = false;
     FileStamp followedStamp_;  // as the last look found it

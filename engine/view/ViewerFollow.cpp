@@ -17,6 +17,7 @@ void RequireOpenable(const std::string& path) { const ReadOnlyFile file(path); }
 
 void Viewer::Reload() {
     if (state_.CurrentFile.empty()) return;
+    StopScan();
     RequireOpenable(state_.CurrentFile);
     if (state_.WholeFileView) {
         ReloadWholeText();

@@ -5,8 +5,17 @@
 
 namespace sorvel {
 
+bool Viewer::RefusedWhileScanning() {
+    // A second scan would run inside the first one's events, and each press of F3 would
+    // nest one more: threads, memory and the stack grew without limit.
+    if (scans_ == 0) return false;
+    Surface.ShowScanNote(ScanRunningNote);
+    return true;
+}
+
 std::optional<std::int64_t> Viewer::Scan(
     const std::function<SearchHit(const FileSearchOptions&)>& scan) {
+    if (RefusedWhileScanning()) return std::nullopt;
     using Clock = std::chrono::steady_clock;
     const Clock::time_point began = Clock::now();
     FileSearchOptions options;

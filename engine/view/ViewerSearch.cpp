@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/FileAccess.h"
 #include "search/FileSearch.h"
 #include "search/ModeSearchPattern.h"
 #include "text/TextSearch.h"
@@ -41,8 +42,14 @@ SearchHit Viewer::FindFromBar(const std::optional<SearchPattern>& pattern, bool 
 }
 
 void Viewer::SearchFileFromBar(const std::optional<SearchPattern>& pattern, bool backward) {
+    const std::string path = state_.CurrentFile;
+    const FileStamp scanned = GetFileStamp(path);
     const SearchHit hit = FindFromBar(pattern, backward);
     if (hit.Stopped) return;  // nothing moves, nothing is said
+    // The result is of the file scanned: not of another one opened or put at its path since.
+    const FileStamp now = GetFileStamp(state_.CurrentFile);
+    if (state_.CurrentFile != path || now.Device != scanned.Device || now.Inode != scanned.Inode)
+        return;
     // The scan let every command run: what follows applies to the bar and pane as they are now.
     ScrollBar1.SetEnabled(true);
     if (!hit.Found()) {
@@ -71,6 +78,7 @@ void Viewer::SearchThreeWays(bool backward) {
 }
 
 void Viewer::RunSearch() {
+    if (RefusedWhileScanning()) return;
     lastSearch_ = SearchKind::Text;
     SearchThreeWays(false);
 }
@@ -82,6 +90,7 @@ void Viewer::Button3Click() {
 void Viewer::Edit1Enter() { RunSearch(); }
 
 void Viewer::SearchNext() {
+    if (RefusedWhileScanning()) return;
     if (lastSearch_ == SearchKind::Bytes) {
         SearchLastBytes(false);
     } else {
@@ -90,6 +99,7 @@ void Viewer::SearchNext() {
 }
 
 void Viewer::SearchPrevious() {
+    if (RefusedWhileScanning()) return;
     if (lastSearch_ == SearchKind::Bytes) {
         SearchLastBytes(true);
     } else if (!state_.CurrentFile.empty()) {
@@ -98,7 +108,7 @@ void Viewer::SearchPrevious() {
 }
 
 void Viewer::SearchBytes() {
-    if (state_.CurrentFile.empty() || state_.WholeFileView) return;
+    if (state_.CurrentFile.empty() || state_.WholeFileView || RefusedWhileScanning()) return;
     TextRequest request;
     request.Caption = "Поиск байтов";
     request.Prompt = "Байты в шестнадцатеричном виде, ?? — любой байт: 4D 5A ?? 00";

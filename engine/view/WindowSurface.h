@@ -33,6 +33,8 @@ public:
     // A running in-file scan's progress, told at every event interval; the window shows it
     // once the scan has run ScanProgressDelaySeconds. Ended once, however the scan ends.
     virtual void ShowScanProgress(const ScanProgress& progress) { (void)progress; }
+    // A note beside the running scan's progress, shown at once, until the scan ends.
+    virtual void ShowScanNote(std::string_view note) { (void)note; }
     virtual void EndScanProgress() {}
 };
 
@@ -48,6 +50,7 @@ public:
         Progress.push_back(progress);
         if (OnScanProgress) OnScanProgress(progress);
     }
+    void ShowScanNote(std::string_view note) override { Notes.emplace_back(note); }
     void EndScanProgress() override { ++ProgressEnds; }
 
     std::string Caption = "  Sorvel - просмотр содержимого файлов  V1.0";
@@ -57,6 +60,7 @@ public:
     int CloseRequests = 0;
     std::vector<ScanProgress> Progress;
     int ProgressEnds = 0;
+    std::vector<std::string> Notes;
     // Runs at each report: a test's stand-in for what the user does meanwhile.
     std::function<void(const ScanProgress&)> OnScanProgress;
 };

@@ -2,17 +2,21 @@
 // entries, the text dialog, the scan overlay, Esc during a scan, follow.
 #include <QAction>
 #include <QApplication>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 
+#include "FileDrop.h"
 #include "MainCommands.h"
 #include "MainWindowFixture.h"
 #include "ScanOverlay.h"
@@ -215,6 +219,73 @@ TEST_F(LongScanTest, EscInThePaneClosesAtOnce) {
     EXPECT_EQ(processed, 2);
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(form->isVisible());
+}
+
+// Searches asked for while a scan runs start no scan inside it: F3 pressed 60 times, Enter
+// in the field, Shift+F3 and Ctrl+B. The overlay says a search is running and how to stop
+// it; Esc stops the one scan at once.
+TEST_F(LongScanTest, SearchesDuringAScanStartNone) {
+    StartLong();
+    int depth = 0;
+    int deepest = 0;
+    int processed = 0;
+    QString overlay;
+    dialogs.OnProcessEvents = [&] {
+        deepest = std::max(deepest, ++depth);
+        if (++processed == 2) {
+            for (int i = 0; i < 60; ++i) Press(Qt::Key_F3);
+            QTest::keyClick(form->Edit1, Qt::Key_Return);
+            Press(Qt::Key_F3, Qt::ShiftModifier);
+            Press(Qt::Key_B, Qt::ControlModifier);
+            overlay = form->ScanOverlay1->isVisible() ? form->ScanOverlay1->text() : "";
+            QTest::keyClick(form->Edit1, Qt::Key_Escape);
+        }
+        --depth;
+    };
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    EXPECT_EQ(deepest, 1) << "a scan ran inside the scan";
+    EXPECT_EQ(processed, 2) << "Esc stopped the scan at the interval it was pressed in";
+    EXPECT_TRUE(overlay.endsWith(QString::fromUtf8("\nПоиск уже идёт — Esc остановит")))
+        << overlay.toStdString();
+    EXPECT_TRUE(dialogs.Requests.empty()) << "Ctrl+B asked for bytes";
+    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_EQ(Bar().Position(), 7);
+    EXPECT_FALSE(form->ScanOverlay1->isVisible());
+    EXPECT_FALSE(Engine().Scanning());
+}
+
+// A small text dropped on the window while a large file is searched: it is shown whole and
+// stays so, the search's hit in the other file is not applied to it.
+TEST_F(LongScanTest, AFileDroppedDuringAScanKeepsItsOwnView) {
+    const std::int64_t size = 4LL << 30;
+    Start({folder.WriteSparse("huge.bin", size, {{size - 100, "needle"}})});
+    const FileDrop drop(*form, Engine(), [this](const std::function<void()>& command) {
+        return form->RunCommand(command);
+    });
+    const std::string small = folder.Write("small.txt", "a small text");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(small))});
+    int processed = 0;
+    dialogs.OnProcessEvents = [&] {
+        if (++processed != 3) return;
+        const QPoint at(20, 60);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(form->Memo1->viewport(), &enter);
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(form->Memo1->viewport(), &dropped);
+    };
+    form->Edit1->setText("needle");
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    EXPECT_EQ(processed, 3) << "the scan went on after the drop";
+    EXPECT_EQ(Pane().Text(), "a small text");
+    EXPECT_EQ(Pane().SelLength(), 0);
+    EXPECT_TRUE(form->windowTitle().contains(QString::fromStdString(small)));
+    EXPECT_TRUE(Engine().State().WholeFileView);
+    EXPECT_FALSE(form->ScrollBar1->isVisible());
+    EXPECT_TRUE(dialogs.Messages.empty());
+    // The bar's model, moved as a late hit would move it, renders no page into the text.
+    Bar().SetPosition(Bar().Max());
+    EXPECT_EQ(Pane().Text(), "a small text");
 }
 
 // A growing file followed through the window's timer: the view at its end follows.

@@ -2,6 +2,7 @@
 // stepped both ways, stopping a long scan, reload and follow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -285,6 +286,89 @@ TEST_F(ViewerCommands, AStoppedScanEndsAtOnceAndChangesNothing) {
     Rig.View.RunSearch();
     EXPECT_EQ(Rig.Bar.Position(), Rig.Bar.Max());
     EXPECT_EQ(Selected(Rig), "FFFFFFF0");
+}
+
+// While a scan runs, every search command starts nothing (no scan inside the scan's events,
+// no dialog) and the window is told so; the scan runs on to its hit.
+TEST_F(ViewerCommands, OneScanAtATime) {
+    const std::int64_t size = std::int64_t{256} << 20;
+    Rig.Open(Folder.WriteSparse("sparse", size, {{size - 16, "needle"}}));
+    Rig.Surface.SearchText = "needle";
+    Rig.Dialogs.Answers = {"41"};  // for a byte search's dialog, which must not be shown
+    const std::pair<const char*, void (Viewer::*)()> commands[] = {
+        {"the search command", &Viewer::RunSearch}, {"Enter", &Viewer::Edit1Enter},
+        {"the button", &Viewer::Button3Click},      {"F3", &Viewer::SearchNext},
+        {"Shift+F3", &Viewer::SearchPrevious},      {"Ctrl+B", &Viewer::SearchBytes},
+    };
+    int depth = 0;
+    int deepest = 0;
+    Rig.Dialogs.OnProcessEvents = [&] {
+        deepest = std::max(deepest, ++depth);
+        if (Rig.Dialogs.ProcessCount == 2) {
+            for (const auto& [what, command] : commands) {
+                const std::size_t notes = Rig.Surface.Notes.size();
+                (Rig.View.*command)();
+                EXPECT_EQ(Rig.Surface.Notes.size(), notes + 1) << what;
+            }
+        }
+        --depth;
+    };
+    Rig.View.RunSearch();
+    EXPECT_EQ(deepest, 1) << "a scan ran inside the scan";
+    EXPECT_TRUE(Rig.Dialogs.Requests.empty());
+    ASSERT_FALSE(Rig.Surface.Notes.empty());
+    EXPECT_EQ(Rig.Surface.Notes.front(), "Поиск уже идёт — Esc остановит");
+    EXPECT_EQ(Rig.Bar.Position(), Rig.Bar.Max());  // the first scan's hit
+    EXPECT_EQ(Selected(Rig), "0FFFFFF0");
+    EXPECT_EQ(Rig.Surface.ProgressEnds, 1);
+    EXPECT_TRUE(Rig.Dialogs.Messages.empty());
+}
+
+// A scan's result is of the file it scanned. Opening a file, F5 and the reset stop the scan
+// at once; a file put at the path while the scan runs gets no result either.
+TEST_F(ViewerCommands, AScanEndsWithTheFileItScans) {
+    const std::int64_t size = std::int64_t{256} << 20;
+    const std::string path = Folder.WriteSparse("sparse", size, {{size - 16, "needle"}});
+    const std::string small = Folder.Write("small.txt", "small text");
+    const struct {
+        const char* What;
+        std::function<void(ViewerRig&)> Meanwhile;
+        bool Stops;
+        std::string Text;  // the pane's text after the scan, when it is the whole file
+    } cases[] = {
+        {"another file opened", [&](ViewerRig& rig) { rig.View.OpenFile(small); }, true,
+         "small text"},
+        {"the file opened again", [&](ViewerRig& rig) { rig.View.OpenFile(path); }, true, ""},
+        {"F5", [](ViewerRig& rig) { rig.View.Reload(); }, true, ""},
+        {"no file on view", [](ViewerRig& rig) { rig.View.ResetView(); }, true, ""},
+        {"another file moved to its path",
+         [&](ViewerRig& rig) {
+             (void)rig;
+             std::filesystem::copy_file(path, Folder.PathOf("copy"));
+             std::filesystem::rename(Folder.PathOf("copy"), path);
+         },
+         false, ""},
+    };
+    for (const auto& c : cases) {
+        ViewerRig rig;
+        rig.Open(path);
+        rig.Bar.SetPosition(3);
+        rig.Surface.SearchText = "needle";
+        rig.Dialogs.OnProcessEvents = [&] {
+            if (rig.Dialogs.ProcessCount == 3) c.Meanwhile(rig);
+        };
+        rig.View.RunSearch();
+        if (c.Stops) {
+            EXPECT_EQ(rig.Dialogs.ProcessCount, 3) << c.What << ": not stopped";
+        }
+        EXPECT_LT(rig.Bar.Position(), 4) << c.What;  // not the hit's row
+        EXPECT_EQ(rig.Memo.SelLength(), 0) << c.What;
+        EXPECT_TRUE(rig.Dialogs.Messages.empty()) << c.What;
+        if (!c.Text.empty()) {
+            EXPECT_EQ(rig.Memo.Text(), c.Text) << c.What;
+            EXPECT_EQ(rig.Surface.Caption, test::ExpectedCaption(small, 10)) << c.What;
+        }
+    }
 }
 
 TEST_F(ViewerCommands, AScanReportsItsProgressUntilItEnds) {
