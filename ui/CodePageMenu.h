@@ -1,21 +1,23 @@
 #pragma once
-// The code page menu of the main window: the five modes, the active one checked and UCODE
-// off while a large file is on view. It opens from a right-click on the code page button
-// and as the submenu "Кодировка" of the pane's context menu; the two modes that the button's
-// cycle does not reach have keys of their own in the pane.
+// The code page menu of the main window: the command table's five code page entries, the
+// active one checked and UCODE off while a large file is on view. It opens from a right-click
+// on the code page button and as the submenu "Кодировка" of the pane's context menu; the
+// entries' keys (those of the modes the button's cycle does not reach) act in the pane.
+// Used on the GUI thread only.
 
 #include <QObject>
 #include <memory>
 
+#include "CommandActions.h"
 #include "text/CodePageModes.h"
 
 class QAction;
-class QActionGroup;
 class QMenu;
+class QPushButton;
 
 namespace sorvel {
 
-class TForm1;
+class QtTextPane;
 
 // The submenu's title in the pane's context menu.
 extern const char* const CodePageMenuTitle;
@@ -23,8 +25,8 @@ extern const char* const CodePageMenuTitle;
 class CodePageMenu : public QObject {
     Q_OBJECT
 public:
-    // Wires the menu into the form's code page button and pane; the form owns it.
-    explicit CodePageMenu(TForm1& form);
+    // Wires the menu into the code page button and the pane; the button owns it.
+    CodePageMenu(QPushButton& button, QtTextPane& pane, CommandActions& actions);
 
     // The menu as a right-click on the code page button shows it.
     std::unique_ptr<QMenu> CreateButtonMenu();
@@ -34,13 +36,10 @@ public:
     QAction& EntryOf(CodePageMode mode);
 
 private:
-    // Checks the active mode and offers only the modes the engine can step into now.
-    void Refresh();
     void AddEntries(QMenu& menu);
 
-    TForm1& form_;
-    QActionGroup* group_;
-    QAction* entries_[std::size(CodePageModes)] = {};
+    QPushButton& button_;
+    CommandActions& actions_;
 };
 
 }  // namespace sorvel

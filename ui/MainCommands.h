@@ -1,17 +1,19 @@
 #pragma once
-// The main window's commands beyond its buttons: go to address, the search stepped both
-// ways, the byte search, reload and follow. Here they get their keys, their entries in the pane's
-// context menu and the follow timer, and Esc stops a running scan in every control but the pane.
-// Each runs through the window's one command runner; the engine decides what it does.
+// The main window's commands beyond its buttons, in the pane's context menu: the table's
+// entries for it (the searches both ways, the byte search, go-to, reload, follow), the follow
+// timer, and Esc stopping a running scan in every control but the pane.
+// Used on the GUI thread only.
 
 #include <QObject>
 #include <QTimer>
+
+#include "CommandActions.h"
 
 class QMenu;
 
 namespace sorvel {
 
-class TForm1;
+class QtTextPane;
 class Viewer;
 
 class MainCommands : public QObject {
@@ -20,7 +22,9 @@ public:
     // The follow timer's interval: a grown file shows within half a second.
     static constexpr int FollowIntervalMs = 250;
 
-    explicit MainCommands(TForm1& form);
+    // `window`'s controls get Esc; `pane`'s context menu the entries.
+    MainCommands(QWidget& window, QtTextPane& pane, Viewer& viewer, CommandGuard run,
+                 CommandActions& actions);
 
     // The pane's context menu: the window's entries after the pane's own.
     void AddMenuEntries(QMenu& menu);
@@ -35,12 +39,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void AddKeys();
-    // An engine command through the window's command runner.
-    void Run(void (Viewer::*command)());
     void FollowTick();
 
-    TForm1& form_;
+    Viewer& viewer_;
+    CommandGuard run_;
+    CommandActions& actions_;
 };
 
 }  // namespace sorvel

@@ -150,6 +150,12 @@ QtTextPane::QtTextPane(QWidget* parent) : QAbstractScrollArea(parent) {
     SetScrollBars(PaneScrollBars::None);
 }
 
+void QtTextPane::SetFontSizePoints(int points) {
+    QFont sized = font();
+    sized.setPointSize(points);
+    setFont(sized);  // the font change lays the text out again
+}
+
 // A bar that is set is always shown, and greyed while there is nothing to scroll.
 void QtTextPane::SetScrollBars(PaneScrollBars bars) {
     scrollBars_ = bars;
@@ -400,8 +406,11 @@ bool QtTextPane::HandleNavigationKey(const QKeyEvent& event) {
 bool QtTextPane::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Space is left to the window's page command where it is on (the paged views); the
+        // whole text scrolls by it here.
         if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll) ||
-            (!(key->modifiers() & Qt::AltModifier) && IsNavigationKey(key->key())))
+            (!(key->modifiers() & Qt::AltModifier) && IsNavigationKey(key->key()) &&
+             key->key() != Qt::Key_Space))
             event->accept();
     }
     return QAbstractScrollArea::event(event);

@@ -36,6 +36,7 @@ public:
 
     int Height() const override { return height(); }
     int FontSizePoints() const override { return font().pointSize(); }
+    void SetFontSizePoints(int points) override;
     void SetScrollBars(PaneScrollBars bars) override;
     PaneScrollBars ScrollBars() const override { return scrollBars_; }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CodePageMenu.h"
+#include "CommandActions.h"
 #include "ErrorGuard.h"
 #include "Glyphs.h"
 #include "MainCommands.h"
@@ -93,8 +94,12 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(di
     viewer_ = std::make_unique<Viewer>(*Memo1, pageBar_, *this, dialogs_);
     SetTabOrder();
     ConnectHandlers();
-    commands_ = new MainCommands(*this);
-    CodePages = new CodePageMenu(*this);
+    const CommandGuard runner = [this](const std::function<void()>& command) {
+        return RunCommand(command);
+    };
+    actions_ = new CommandActions(*this, *Memo1, *viewer_, runner);
+    commands_ = new MainCommands(*this, *Memo1, *viewer_, runner, *actions_);
+    CodePages = new CodePageMenu(*BitBtn1, *Memo1, *actions_);
     PlaceOnScreen(*this, {DesignedLeft, DesignedTop, DesignedWidth, DesignedHeight});
     FormResize();
     Memo1->setFocus();  // the first control of the tab order
@@ -153,7 +158,11 @@ bool TForm1::RunCommand(const std::function<void()>& command) {
     ++commandDepth_;
     const bool done = RunGuarded(dialogs_, command);
     --commandDepth_;
-    if (commandDepth_ == 0 && closePending_) {
+    if (commandDepth_ > 0) return done;
+    // What the command changed shows in the entries and keys, and in the follow timer.
+    if (actions_) actions_->Refresh();
+    if (commands_) commands_->FollowAsTheEngineDoes();
+    if (closePending_) {
         closePending_ = false;
         close();
     }
@@ -166,7 +175,6 @@ void TForm1::FormCreate(int argc, char** argv) {
     for (int i = 1; i < argc && argv[i] != nullptr; ++i) files.emplace_back(argv[i]);
     if (files.empty()) return;
     RunCommand([this, &files] { viewer_->OpenCommandLine(files); });
-    commands_->FollowAsTheEngineDoes();  // standard input and pipes are followed
 }
 
 void TForm1::FormResize() {
@@ -181,10 +189,7 @@ void TForm1::WheelStep(bool up) {
 }
 
 void TForm1::Button1Click() {
-    RunCommand([this] {
-        if (ShowChooser) ShowChooser();
-        viewer_->Button1Click();
-    });
+    RunCommand([this] { viewer_->Run(Command::Open); });
 }
 
 void TForm1::Button2Click() {
@@ -242,15 +247,29 @@ std::optional<std::string> TForm1::SearchText1251() const {
 // A close asked for while a command runs is put off by closeEvent.
 void TForm1::CloseMainWindow() { close(); }
 
+// A scan's start and end change what can run meanwhile.
 void TForm1::ShowScanProgress(const ScanProgress& progress) {
     ScanOverlay1->ShowProgress(progress);
+    actions_->Refresh();
 }
 
 void TForm1::ShowScanNote(std::string_view note) {
     ScanOverlay1->ShowNote(QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size())));
 }
 
-void TForm1::EndScanProgress() { ScanOverlay1->End(); }
+void TForm1::EndScanProgress() {
+    ScanOverlay1->End();
+    actions_->Refresh();
+}
+
+void TForm1::OpenChooser() {
+    if (ShowChooser) ShowChooser();
+}
+
+void TForm1::FocusSearchField() {
+    Edit1->setFocus(Qt::ShortcutFocusReason);
+    Edit1->selectAll();
+}
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

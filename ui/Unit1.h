@@ -20,6 +20,7 @@ class QPushButton;
 
 namespace sorvel {
 
+class CommandActions;
 class MainCommands;
 class QtTextPane;
 class PageBarWidget;
@@ -97,9 +98,13 @@ public:
     void ShowScanProgress(const ScanProgress& progress) override;
     void ShowScanNote(std::string_view note) override;
     void EndScanProgress() override;
+    void OpenChooser() override;
+    void FocusSearchField() override;
 
     // The commands beyond the buttons: keys, context menu entries, follow timer.
     MainCommands& Commands() { return *commands_; }
+    // The command table's actions.
+    CommandActions& Actions() { return *actions_; }
 
 signals:
     // The window closed for good: the program ends.
@@ -119,7 +124,8 @@ private:
     Dialogs& dialogs_;
     PageBar pageBar_;
     std::unique_ptr<Viewer> viewer_;
-    MainCommands* commands_ = nullptr;  // a child of the window
+    CommandActions* actions_ = nullptr;  // children of the window
+    MainCommands* commands_ = nullptr;
     int commandDepth_ = 0;
     bool closePending_ = false;
 };

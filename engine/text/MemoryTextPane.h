@@ -16,6 +16,7 @@ public:
 
     int Height() const override { return height_; }
     int FontSizePoints() const override { return fontPoints_; }
+    void SetFontSizePoints(int points) override { fontPoints_ = points; }
     void SetScrollBars(PaneScrollBars bars) override { scrollBars_ = bars; }
     PaneScrollBars ScrollBars() const override { return scrollBars_; }
 

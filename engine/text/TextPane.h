@@ -36,6 +36,8 @@ public:
     // Geometry used for rows per page: height in pixels, font size in points.
     virtual int Height() const = 0;
     virtual int FontSizePoints() const = 0;
+    // The zoom: the text's font size in points; the text is laid out again.
+    virtual void SetFontSizePoints(int points) = 0;
 
     virtual void SetScrollBars(PaneScrollBars bars) = 0;
     virtual PaneScrollBars ScrollBars() const = 0;

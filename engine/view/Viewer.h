@@ -17,6 +17,7 @@
 #include "search/FileSearch.h"
 #include "text/CodePageModes.h"
 #include "text/TextPane.h"
+#include "view/Commands.h"
 #include "view/Dialogs.h"
 #include "view/PageBar.h"
 #include "view/ViewState.h"
@@ -63,6 +64,14 @@ public:
     // that cannot be opened is told, and the step goes on past it.
     void StepFile(int step);
     bool CanStepFile(int step) const;
+    // The command table's commands: whether one can run in the view as it is now (the
+    // window's entries and keys are enabled by it), and running it; one that cannot run
+    // does nothing. While a scan runs, only closing and the search field can.
+    bool CanRun(Command command) const;
+    void Run(Command command);
+    // Whether a checkable command is on now: follow, or the active code page.
+    bool IsOn(Command command) const;
+
     // A command-line tool's page: the paged view as text (or hex) with `linesPerPage` rows,
     // the page bar at `position`.
     void ShowPagedView(bool textView, std::int64_t linesPerPage, std::int64_t position);
@@ -176,6 +185,10 @@ private:
     // The command line's file on view, if the file on view is one.
     const ListedFile* ListedOnView() const;
     void OpenListed(std::size_t index);
+    // The zoom: the pane's font size, rows per page from it, the page on view again.
+    void SetFontSize(int points);
+    // g and G: the paged view's first and last page, the whole text's start and end.
+    void ToFileEdge(bool end);
     // A follow tick's look at a captured input on view: the caption says when it has ended.
     void FollowInputEnd();
     std::vector<ListedFile> files_;

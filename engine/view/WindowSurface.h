@@ -36,6 +36,9 @@ public:
     // A note beside the running scan's progress, shown at once, until the scan ends.
     virtual void ShowScanNote(std::string_view note) { (void)note; }
     virtual void EndScanProgress() {}
+    // The Open button's chooser shown; the search field focused with its text selected.
+    virtual void OpenChooser() {}
+    virtual void FocusSearchField() {}
 };
 
 // A window surface held in plain strings; for tests and command-line tools.
@@ -52,6 +55,8 @@ public:
     }
     void ShowScanNote(std::string_view note) override { Notes.emplace_back(note); }
     void EndScanProgress() override { ++ProgressEnds; }
+    void OpenChooser() override { ++ChooserShown; }
+    void FocusSearchField() override { ++SearchFieldFocused; }
 
     std::string Caption = "  Sorvel - просмотр содержимого файлов  V1.0";
     std::string Label3 = "WIN";
@@ -61,6 +66,8 @@ public:
     std::vector<ScanProgress> Progress;
     int ProgressEnds = 0;
     std::vector<std::string> Notes;
+    int ChooserShown = 0;
+    int SearchFieldFocused = 0;
     // Runs at each report: a test's stand-in for what the user does meanwhile.
     std::function<void(const ScanProgress&)> OnScanProgress;
 };

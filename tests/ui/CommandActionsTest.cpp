@@ -1,0 +1,152 @@
+// The command table in the real window: one action per row with the row's text and keys,
+// no key twice, each action enabled exactly when the engine can run its command (no file, a
+// small file, a large one, during a scan); and the new keys, pressed as a user types them,
+// changing the view as their commands do.
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CommandActions.h"
+#include "MainWindowFixture.h"
+#include "ScanOverlay.h"
+
+namespace sorvel::test {
+namespace {
+
+class CommandActionsTest : public MainWindowTest {
+protected:
+    void OpenAsTheChooserDoes(const std::string& path) {
+        form->RunCommand([&] { Engine().OpenFile(path); });
+    }
+    // Every row's action (and pane-keys action) enabled as CanRun says; "" when all agree.
+    std::string Disagreements() {
+        std::string wrong;
+        for (const CommandRow& row : CommandTable()) {
+            const bool can = Engine().CanRun(row.Id);
+            QAction* paneKeys = form->Actions().PaneKeysOf(row.Id);
+            if (form->Actions().ActionOf(row.Id).isEnabled() != can ||
+                (paneKeys && paneKeys->isEnabled() != can))
+                (wrong += std::string(row.Text)) += ';';
+        }
+        return wrong;
+    }
+};
+
+TEST_F(CommandActionsTest, OneActionPerRowWithItsKeysEnabledAsTheEngineSays) {
+    Start();
+    std::set<QString> keys;
+    for (const CommandRow& row : CommandTable()) {
+        SCOPED_TRACE(std::string(row.Text));
+        QAction& action = form->Actions().ActionOf(row.Id);
+        EXPECT_TRUE(action.text().startsWith(QString::fromUtf8(row.Text)));
+        EXPECT_EQ(action.isCheckable(), row.Checkable);
+        QAction* paneKeys = form->Actions().PaneKeysOf(row.Id);
+        EXPECT_EQ(paneKeys != nullptr, !row.PaneKeys.empty());
+        if (!row.WindowKeys.empty()) {
+            EXPECT_EQ(action.shortcuts(), CommandActions::KeysOf(row.WindowKeys));
+            EXPECT_EQ(action.shortcutContext(), Qt::WindowShortcut);
+        }
+        if (paneKeys) {
+            EXPECT_EQ(paneKeys->shortcuts(), CommandActions::KeysOf(row.PaneKeys));
+            EXPECT_EQ(paneKeys->shortcutContext(), Qt::WidgetShortcut);
+            EXPECT_TRUE(Pane().actions().contains(paneKeys));
+        }
+        // A row with pane keys alone has them on its one action.
+        for (const QAction* holder : {&action, paneKeys == &action ? nullptr : paneKeys}) {
+            if (!holder) continue;
+            for (const QKeySequence& key : holder->shortcuts()) {
+                EXPECT_FALSE(key.isEmpty());
+                EXPECT_TRUE(keys.insert(key.toString()).second) << key.toString().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(Disagreements(), "");  // no file
+    OpenAsTheChooserDoes(folder.Write("small.txt", "abc"));
+    EXPECT_EQ(Disagreements(), "");
+    OpenAsTheChooserDoes(LargeFile());
+    EXPECT_EQ(Disagreements(), "");
+}
+
+TEST_F(CommandActionsTest, DuringAScanOnlyClosingAndTheSearchFieldAreOn) {
+    Start({folder.WriteSparse("huge.bin", 4LL << 30, {})});
+    form->Edit1->setText("absent");
+    std::string during = "no scan";
+    dialogs.OnProcessEvents = [&] {
+        during = Disagreements();
+        EXPECT_FALSE(form->Actions().ActionOf(Command::Reload).isEnabled());
+        EXPECT_TRUE(form->Actions().ActionOf(Command::Close).isEnabled());
+        Engine().StopScan();
+    };
+    Press(Qt::Key_F3);
+    EXPECT_EQ(during, "");
+    EXPECT_TRUE(form->Actions().ActionOf(Command::Reload).isEnabled());  // after it
+}
+
+// The new keys as typed, with the focus in the pane or in the search field: each row's key,
+// then what the view shows after it.
+TEST_F(CommandActionsTest, TheNewKeysDoWhatTheirCommandsDo) {
+    Start({LargeFile(), folder.Write("second.txt", "second")});
+    int chooserShown = 0;
+    form->ShowChooser = [&] { ++chooserShown; };
+    form->Edit1->setText("begins");
+    const auto position = [this] { return std::to_string(Bar().Position()); };
+    const auto focus = [] {
+        QWidget* widget = QApplication::focusWidget();
+        return widget ? std::string(widget->metaObject()->className()) : std::string("none");
+    };
+    const auto font = [this] {
+        return std::to_string(Pane().FontSizePoints()) + "pt " +
+               std::to_string(Engine().State().LinesPerPage) + " rows";
+    };
+    struct Case {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        std::function<std::string()> Seen;
+        std::string Want;
+    };
+    const std::vector<Case> cases = {
+        {Qt::Key_Space, Qt::NoModifier, position, "23"},  // as PgDn from the start
+        {Qt::Key_Space, Qt::NoModifier, position, "46"},
+        {Qt::Key_Space, Qt::ShiftModifier, position, "23"},
+        {Qt::Key_G, Qt::ShiftModifier, position, std::to_string(LargeMax)},
+        {Qt::Key_G, Qt::NoModifier, position, "1"},
+        {Qt::Key_N, Qt::NoModifier, position, "1"},  // "begins" is in row 0: nothing after
+        {Qt::Key_Slash, Qt::NoModifier, focus, "QLineEdit"},
+        {Qt::Key_F, Qt::ControlModifier,
+         [this] { return form->Edit1->selectedText().toStdString(); }, "begins"},
+        {Qt::Key_Q, Qt::NoModifier, focus, "QLineEdit"},  // typed into the field, not a close
+        {Qt::Key_Plus, Qt::ControlModifier, font, "11pt 21 rows"},
+        {Qt::Key_Minus, Qt::ControlModifier, font, "10pt 23 rows"},
+        {Qt::Key_Minus, Qt::ControlModifier, font, "9pt 26 rows"},
+        {Qt::Key_0, Qt::ControlModifier, font, "10pt 23 rows"},
+        {Qt::Key_O, Qt::ControlModifier, [&] { return std::to_string(chooserShown); }, "1"},
+        {Qt::Key_Right, Qt::AltModifier, [this] { return Pane().Text(); }, "second"},
+    };
+    Pane().setFocus();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Want);
+        Press(c.Key, c.Modifiers);
+        EXPECT_EQ(c.Seen(), c.Want);
+    }
+    EXPECT_TRUE(dialogs.Messages.empty() || dialogs.Messages.size() == 1u);  // N's "not found"
+
+    QSignalSpy closed(form.get(), &TForm1::MainWindowClosed);
+    Pane().setFocus();
+    Press(Qt::Key_Q);
+    EXPECT_EQ(closed.count(), 1);
+    for (const QKeyCombination key : {Qt::CTRL | Qt::Key_W, Qt::CTRL | Qt::Key_Q}) {
+        form->show();
+        form->Edit1->setFocus();
+        Press(key.key(), key.keyboardModifiers());
+        EXPECT_FALSE(form->isVisible());
+    }
+    EXPECT_EQ(closed.count(), 3);
+}
+
+}  // namespace
+}  // namespace sorvel::test
