@@ -66,7 +66,7 @@ public:
     bool CanStepFile(int step) const;
     // The command table's commands: whether one can run in the view as it is now (the
     // window's entries and keys are enabled by it), and running it; one that cannot run
-    // does nothing. While a scan runs, only closing and the search field can.
+    // does nothing.
     bool CanRun(Command command) const;
     void Run(Command command);
     // Whether a checkable command is on now: follow, or the active code page.

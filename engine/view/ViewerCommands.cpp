@@ -6,8 +6,9 @@
 namespace sorvel {
 
 bool Viewer::CanRun(Command command) const {
+    // A running scan takes no command away: a search then is refused with a note, opening
+    // and F5 stop the scan first.
     if (command == Command::Close || command == Command::FindField) return true;
-    if (Scanning()) return false;
     const bool fileOnView = !state_.CurrentFile.empty();
     const bool paged = fileOnView && !state_.WholeFileView;
     const int points = Memo1.FontSizePoints();

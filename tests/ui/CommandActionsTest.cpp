@@ -72,19 +72,19 @@ TEST_F(CommandActionsTest, OneActionPerRowWithItsKeysEnabledAsTheEngineSays) {
     EXPECT_EQ(Disagreements(), "");
 }
 
-TEST_F(CommandActionsTest, DuringAScanOnlyClosingAndTheSearchFieldAreOn) {
+TEST_F(CommandActionsTest, DuringAScanTheActionsStayAsTheEngineSays) {
     Start({folder.WriteSparse("huge.bin", 4LL << 30, {})});
     form->Edit1->setText("absent");
     std::string during = "no scan";
     dialogs.OnProcessEvents = [&] {
         during = Disagreements();
-        EXPECT_FALSE(form->Actions().ActionOf(Command::Reload).isEnabled());
-        EXPECT_TRUE(form->Actions().ActionOf(Command::Close).isEnabled());
-        Engine().StopScan();
+        // F5 stops the scan and reads the file again.
+        EXPECT_TRUE(form->Actions().ActionOf(Command::Reload).isEnabled());
+        Press(Qt::Key_F5);
     };
     Press(Qt::Key_F3);
     EXPECT_EQ(during, "");
-    EXPECT_TRUE(form->Actions().ActionOf(Command::Reload).isEnabled());  // after it
+    EXPECT_FALSE(Engine().Scanning());
 }
 
 // The new keys as typed, with the focus in the pane or in the search field: each row's key,

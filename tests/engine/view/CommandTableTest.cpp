@@ -125,20 +125,21 @@ TEST(CommandTable, WhatCanRunInEachViewState) {
               "В начало файла;В конец файла;Крупнее;Мельче;" +
                   modes);
 
-    // During a scan only closing and the search field; a command asked for meanwhile does
-    // nothing.
+    // A scan takes nothing away: a search asked for meanwhile is refused with a note by the
+    // search itself, and opening or F5 stop the scan first.
     ViewerRig scanning;
     scanning.Open(folder.WriteSparse("huge.bin", 4 * GiB, {}));
     scanning.Surface.SearchText = "absent";
+    const std::string before = Runnable(scanning.View);
     std::string during;
     scanning.Dialogs.OnProcessEvents = [&] {
         during = Runnable(scanning.View);
-        scanning.View.Run(Command::ToEnd);
+        scanning.View.Run(Command::SearchNext);
         scanning.View.StopScan();
     };
     scanning.View.RunSearch();
-    EXPECT_EQ(during, "Закрыть;К полю поиска;");
-    EXPECT_EQ(scanning.Bar.Position(), 0);
+    EXPECT_EQ(during, before);
+    EXPECT_EQ(scanning.Surface.Notes.size(), 1u);
 }
 
 // Zoom: from 6 to 36 points and back to 10; rows per page by the designed formula from the
