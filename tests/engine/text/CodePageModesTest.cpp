@@ -105,5 +105,51 @@ TEST(CodePageModes, WholeFileAndTextPageTexts) {
     EXPECT_EQ(TextPageText(CodePageMode::Koi8r, nullptr, -1, 0), "");
 }
 
+// Each byte of a malformed sequence is one U+FFFD, as each was one '?'; the mark counts only
+// at the file's start.
+TEST(CodePageModes, Utf8DecodingOfMalformedSequencesAndTheMark) {
+    struct Case {
+        const char* Situation;
+        std::string Bytes;
+        bool AtFileStart;
+        std::u32string Chars;
+        std::vector<std::int64_t> Offsets;
+    };
+    const Case cases[] = {
+        {"valid of every length",
+         "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80",
+         true,
+         U"aé中😀",
+         {0, 1, 3, 6}},
+        {"overlong",
+         "\xC0\xAF\xE0\x80\xAF",
+         true,
+         U"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD",
+         {0, 1, 2, 3, 4}},
+        {"surrogate", "\xED\xA0\x80", true, U"\uFFFD\uFFFD\uFFFD", {0, 1, 2}},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", true, U"\uFFFD\uFFFD\uFFFD\uFFFD", {0, 1, 2, 3}},
+        {"cut short",
+         "\xE2\x82"
+         "A\xF0\x9F",
+         true,
+         U"\uFFFD\uFFFDA\uFFFD\uFFFD",
+         {0, 1, 2, 3, 4}},
+        {"stray continuation, never a lead",
+         "\x80\xF5\xFF",
+         true,
+         U"\uFFFD\uFFFD\uFFFD",
+         {0, 1, 2}},
+        {"mark at the start", "\xEF\xBB\xBFok", true, U"ok", {3, 4}},
+        {"mark elsewhere is a character", "\xEF\xBB\xBFok", false, U"\uFEFFok", {0, 3, 4}},
+        {"mark after the start", "a\xEF\xBB\xBF", true, U"a\uFEFF", {0, 1}},
+    };
+    for (const Case& c : cases) {
+        DecodedText text;
+        CodecOf(CodePageMode::Utf8).Decode(c.Bytes, c.AtFileStart, true, text);
+        EXPECT_EQ(text.Chars, c.Chars) << c.Situation;
+        EXPECT_EQ(text.Offsets, c.Offsets) << c.Situation;
+    }
+}
+
 }  // namespace
 }  // namespace sorvel

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 #include "TempFolder.h"
 #include "files/FileError.h"
@@ -66,6 +67,36 @@ TEST_F(Utf16TextTest, FileBytesToPaneText) {
          "??"},
     };
     for (const auto& c : cases) EXPECT_EQ(Load(c.File), c.Pane) << c.Situation;
+}
+
+// Every character is kept in the pane, whatever 1251 has: a pair is one character, a
+// surrogate without its partner is U+FFFD. Offsets are each character's first byte.
+TEST(DecodeUtf16Text, KeepsEveryCharacterWithItsFirstByte) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* Situation;
+        std::string Bytes;
+        std::u32string Chars;
+        std::vector<std::int64_t> Offsets;
+    };
+    const Case cases[] = {
+        {"Chinese and Greek", "\x2D\x4E\xB1\x03"s, U"中α", {0, 2}},
+        {"a pair is one character", "\xFF\xFE\x3D\xD8\x00\xDE!\0"s, U"😀!", {2, 6}},
+        {"big-endian pair", "\xFE\xFF\xD8\x3D\xDE\x00"s, U"😀", {2}},
+        {"lone high surrogate", "\x3D\xD8!\0"s, U"\uFFFD!", {0, 2}},
+        {"lone low surrogate", "\x00\xDE!\0"s, U"\uFFFD!", {0, 2}},
+        {"reversed pair", "\x00\xDE\x3D\xD8"s, U"\uFFFD\uFFFD", {0, 2}},
+        {"high surrogate cut by the end", "a\0\x3D\xD8"s, U"a\uFFFD", {0, 2}},
+        {"odd count, big-endian: last byte x 256", "\xFE\xFF\0A\x42"s, U"A\u4200", {2, 4}},
+        {"a lone LF is a CR LF at its byte", "a\0\n\0"s, U"a\r\n", {0, 2, 2}},
+        {"TAB kept, zero unit ends", "\t\0\0\0b\0"s, U"\t", {0}},
+    };
+    for (const Case& c : cases) {
+        DecodedText text;
+        DecodeUtf16Text(c.Bytes, true, text);
+        EXPECT_EQ(text.Chars, c.Chars) << c.Situation;
+        EXPECT_EQ(text.Offsets, c.Offsets) << c.Situation;
+    }
 }
 
 TEST_F(Utf16TextTest, NoFileOnViewReadsNothing) {
