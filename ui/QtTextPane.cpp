@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 
+#include "FontCoverage.h"
 #include "WheelFilter.h"
 #include "text/PaneGlyphs.h"
 
@@ -90,10 +91,7 @@ bool IsNavigationKey(int key) {
 
 QChar PaneGlyph(std::uint8_t byte) { return QChar(PaneChar(byte)); }
 
-namespace {
-
-template <typename Glyph>
-QString PaneTextWith(std::u32string_view chars, bool loneLfBreaks, Glyph glyph) {
+QString PaneDisplayText(std::u32string_view chars, bool loneLfBreaks) {
     QString text;
     text.reserve(static_cast<qsizetype>(chars.size()));
     for (std::size_t i = 0; i < chars.size(); ++i) {
@@ -101,19 +99,13 @@ QString PaneTextWith(std::u32string_view chars, bool loneLfBreaks, Glyph glyph) 
         if (c == '\r' && i + 1 < chars.size() && chars[i + 1] == '\n') {
             text += QChar('\n');
             ++i;
-        } else if (c == '\n' && loneLfBreaks) {
-            text += QChar('\n');
+        } else if ((c == '\n' && loneLfBreaks) || c == '\t') {
+            text += QChar(static_cast<char16_t>(c));  // a TAB shows as the run to its stop
         } else {
-            glyph(text, c);
+            AppendGlyph(text, c);
         }
     }
     return text;
-}
-
-}  // namespace
-
-QString PaneDisplayText(std::u32string_view chars, bool loneLfBreaks) {
-    return PaneTextWith(chars, loneLfBreaks, AppendGlyph);
 }
 
 QString PaneDisplayText(std::string_view bytes, bool loneLfBreaks) {
@@ -121,13 +113,7 @@ QString PaneDisplayText(std::string_view bytes, bool loneLfBreaks) {
 }
 
 QString PaneCopyText(std::u32string_view chars, bool loneLfBreaks) {
-    // Every character has a glyph of its own, so the TAB's glyph stands for nothing else.
-    return PaneTextWith(chars, loneLfBreaks, [](QString& text, char32_t c) {
-        if (c == '\t')
-            text += QChar('\t');
-        else
-            AppendGlyph(text, c);
-    });
+    return PaneDisplayText(chars, loneLfBreaks);
 }
 
 QString PaneCopyText(std::string_view bytes, bool loneLfBreaks) {
@@ -266,7 +252,11 @@ std::int64_t QtTextPane::TopLine() const { return verticalScrollBar()->value(); 
 
 QString QtTextPane::RowText(std::int64_t row) const {
     const PaneRow shown = layout_.Row(row);
-    return Glyphs(layout_.Text(), shown.Start, shown.End);
+    // A TAB shows as the blank run to its stop.
+    return PaneDisplayText(std::u32string_view(layout_.Text())
+                               .substr(static_cast<std::size_t>(shown.Start),
+                                       static_cast<std::size_t>(shown.Length())),
+                           false);
 }
 
 QString QtTextPane::SelectedText() const {
@@ -294,20 +284,21 @@ void QtTextPane::OfferSelection() const {
         clipboard->setText(SelectedText(), QClipboard::Selection);
 }
 
-// The column a row's caret may take: past its last character, except on a wrapped row,
+// The last index a row's caret may take: past its last character, except on a wrapped row,
 // whose end is where the next row starts.
-static std::int64_t LastColumn(const PaneLayout& layout, std::int64_t row) {
+static std::int64_t LastIndex(const PaneLayout& layout, std::int64_t row) {
     const PaneRow shown = layout.Row(row);
     const bool wrapped = row + 1 < layout.RowCount() && layout.Row(row + 1).Start == shown.End;
-    return wrapped && shown.Length() > 0 ? shown.Length() - 1 : shown.Length();
+    return wrapped && shown.Length() > 0 ? std::max(shown.Start, layout.Previous(shown.End))
+                                         : shown.End;
 }
 
 std::int64_t QtTextPane::IndexAt(QPoint point) const {
     const std::int64_t row = std::clamp<std::int64_t>(
         TopLine() + static_cast<std::int64_t>(std::floor(double(point.y() - Margin) / rowHeight_)),
         0, layout_.RowCount() - 1);
-    const auto column = static_cast<std::int64_t>(std::lround((point.x() - RowX()) / charWidth_));
-    return layout_.Row(row).Start + std::clamp<std::int64_t>(column, 0, LastColumn(layout_, row));
+    return std::min(layout_.IndexAtColumn(row, (point.x() - RowX()) / charWidth_),
+                    LastIndex(layout_, row));
 }
 
 void QtTextPane::MoveCaret(std::int64_t index, bool extend) {
@@ -322,11 +313,10 @@ void QtTextPane::MoveCaret(std::int64_t index, bool extend) {
 // Up and Down keep to the column where the caret was when they began.
 void QtTextPane::MoveRows(std::int64_t rows, bool extend) {
     const std::int64_t row = layout_.RowOf(caret_);
-    const double x =
-        goalX_ >= 0 ? goalX_ : static_cast<double>(caret_ - layout_.Row(row).Start) * charWidth_;
+    const double x = goalX_ >= 0 ? goalX_ : layout_.CaretColumn(caret_) * charWidth_;
     const std::int64_t target = std::clamp<std::int64_t>(row + rows, 0, layout_.RowCount() - 1);
-    const auto column = static_cast<std::int64_t>(std::lround(x / charWidth_));
-    MoveCaret(layout_.Row(target).Start + std::min(column, LastColumn(layout_, target)), extend);
+    MoveCaret(std::min(layout_.IndexAtColumn(target, x / charWidth_), LastIndex(layout_, target)),
+              extend);
     goalX_ = x;
 }
 
@@ -339,7 +329,7 @@ void QtTextPane::EnsureCaretVisible() {
         vertical->setValue(ClampToInt(row - FullRows() + 1));
     if (wordWrap_) return;
     QScrollBar* horizontal = horizontalScrollBar();
-    const double x = static_cast<double>(caret_ - layout_.Row(row).Start) * charWidth_;
+    const double x = layout_.CaretColumn(caret_) * charWidth_;
     const int width = viewport()->width() - 2 * Margin;
     if (x < horizontal->value())
         horizontal->setValue(static_cast<int>(std::floor(x)));
@@ -393,9 +383,7 @@ bool QtTextPane::HandleNavigationKey(const QKeyEvent& event) {
             MoveCaret(wholeText ? 0 : layout_.Row(row).Start, extend);
             return true;
         case Qt::Key_End:
-            MoveCaret(
-                wholeText ? layout_.Size() : layout_.Row(row).Start + LastColumn(layout_, row),
-                extend);
+            MoveCaret(wholeText ? layout_.Size() : LastIndex(layout_, row), extend);
             return true;
         default:
             return false;
@@ -534,6 +522,22 @@ void QtTextPane::contextMenuEvent(QContextMenuEvent* event) {
     menu->exec(event->globalPos());
 }
 
+namespace {
+
+// A cluster the pane's own font draws in one cell, so that a run of them is drawn as one
+// string: Latin, Greek, Cyrillic, the punctuation, arrows, box drawing and the stand-ins.
+bool IsPlainCell(const std::u32string& text, const PaneCell& cell) {
+    if (cell.Width != 1 || cell.End != cell.Start + 1 || cell.RightToLeft) return false;
+    const char32_t glyph = PaneGlyphOf(text[static_cast<std::size_t>(cell.Start)]);
+    return text[static_cast<std::size_t>(cell.Start)] != '\t' &&
+           (glyph < 0x0590 || (glyph >= 0x2000 && glyph < 0x2C00)) && AnyFontHas(glyph);
+}
+
+}  // namespace
+
+// Each cluster in its cells of the grid: runs of plain cells as one string, a right-to-left
+// run as one string set in its cells from the right (so that its letters join as they do),
+// every other cluster by itself, which lets the font fall back for it.
 void QtTextPane::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const QPalette& colours = palette();
@@ -541,39 +545,77 @@ void QtTextPane::paintEvent(QPaintEvent*) {
     const std::int64_t selStart = SelStart();
     const std::int64_t selEnd = selStart + SelLength();
     const double x0 = RowX();
-    // Without wrapping a row may be far wider than the view: only its columns in sight.
-    const std::int64_t firstColumn =
-        wordWrap_
-            ? 0
-            : std::max<std::int64_t>(
-                  0, static_cast<std::int64_t>(horizontalScrollBar()->value() / charWidth_) - 1);
-    const auto columns = static_cast<std::int64_t>(viewport()->width() / charWidth_) + 3;
+    const double width = viewport()->width();
     const std::int64_t rows = layout_.RowCount();
-    const auto draw = [&](std::int64_t rowStart, std::int64_t from, std::int64_t to, int y) {
-        painter.drawText(
-            QPointF(x0 + static_cast<double>(from - rowStart) * charWidth_, y + ascent_),
-            Glyphs(text, from, to));
+    const auto xOf = [&](std::int64_t column) {
+        return x0 + static_cast<double>(column) * charWidth_;
+    };
+    const auto selected = [&](const PaneCell& cell) {
+        return cell.Start < selEnd && cell.End > selStart;
     };
     for (std::int64_t r = TopLine(); r < rows; ++r) {
         const int y = Margin + static_cast<int>(r - TopLine()) * rowHeight_;
         if (y >= viewport()->height()) break;
         const PaneRow row = layout_.Row(r);
-        const std::int64_t from = std::min(row.End, row.Start + firstColumn);
-        const std::int64_t to = std::min(row.End, from + columns);
-        painter.setPen(colours.color(QPalette::Text));
-        draw(row.Start, from, to, y);
-        const std::int64_t selFrom = std::max(selStart, from);
-        const std::int64_t selTo = std::min(selEnd, to);
+        const std::vector<PaneCell> cells = layout_.Cells(r);
+        std::int64_t rowColumns = 0;
+        for (const PaneCell& cell : cells) {
+            rowColumns = std::max(rowColumns, cell.Column + cell.Width);
+            if (selected(cell))
+                painter.fillRect(QRectF(xOf(cell.Column), y, cell.Width * charWidth_, rowHeight_),
+                                 colours.brush(QPalette::Highlight));
+        }
         // A selected line break shows as one selected cell after the row.
         const std::int64_t next = r + 1 < rows ? layout_.Row(r + 1).Start : row.End;
-        const bool breakSelected = next > row.End && selStart <= row.End && row.End < selEnd;
-        const std::int64_t fillTo = breakSelected ? row.End + 1 : selTo;
-        if (selFrom < fillTo) {
-            painter.fillRect(QRectF(x0 + static_cast<double>(selFrom - row.Start) * charWidth_, y,
-                                    static_cast<double>(fillTo - selFrom) * charWidth_, rowHeight_),
+        if (next > row.End && selStart <= row.End && row.End < selEnd)
+            painter.fillRect(QRectF(xOf(rowColumns), y, charWidth_, rowHeight_),
                              colours.brush(QPalette::Highlight));
-            painter.setPen(colours.color(QPalette::HighlightedText));
-            if (selFrom < selTo) draw(row.Start, selFrom, selTo, y);
+        const auto inView = [&](const PaneCell& cell) {
+            return xOf(cell.Column + cell.Width) >= 0 && xOf(cell.Column) <= width;
+        };
+        for (std::size_t k = 0; k < cells.size();) {
+            const PaneCell& first = cells[k];
+            if (!inView(first)) {
+                ++k;  // without wrapping a row may be far wider than the view
+                continue;
+            }
+            const bool chosen = selected(first);
+            const bool plain = IsPlainCell(text, first);
+            std::size_t last = k;
+            // A run goes on while its cells are of one kind and one selection.
+            while (last + 1 < cells.size() && selected(cells[last + 1]) == chosen &&
+                   inView(cells[last + 1]) &&
+                   ((plain && IsPlainCell(text, cells[last + 1]) &&
+                     cells[last + 1].Column == cells[last].Column + 1) ||
+                    (first.RightToLeft && cells[last + 1].RightToLeft)))
+                ++last;
+            if (!plain && !first.RightToLeft) last = k;
+            std::int64_t left = first.Column, right = first.Column + first.Width;
+            for (std::size_t m = k; m <= last; ++m) {
+                left = std::min(left, cells[m].Column);
+                right = std::max(right, cells[m].Column + cells[m].Width);
+            }
+            painter.setPen(colours.color(chosen ? QPalette::HighlightedText : QPalette::Text));
+            const QString glyphs = Glyphs(text, first.Start, cells[last].End);
+            const QRectF area(xOf(left), y, static_cast<double>(right - left) * charWidth_,
+                              rowHeight_);
+            const char32_t c = text[static_cast<std::size_t>(first.Start)];
+            if (plain) {
+                painter.drawText(QPointF(xOf(left), y + ascent_), glyphs);
+            } else if (c == '\t') {
+                // a TAB's cells stay blank
+            } else if (!first.RightToLeft && !AnyFontHas(PaneGlyphOf(c))) {
+                painter.drawRect(area.adjusted(1.5, 2.5, -1.5, -2.5));
+            } else {
+                // Shaped, so that marks sit on their base and a run's letters join.
+                painter.setFont(shapedFont_);
+                painter.drawText(area,
+                                 Qt::AlignVCenter | Qt::TextDontClip |
+                                     (first.RightToLeft ? Qt::AlignRight : Qt::AlignLeft),
+                                 glyphs.normalized(QString::NormalizationForm_C));
+                painter.setFont(font());
+            }
+            k = last + 1;
         }
     }
     if (hasFocus() && caretShown_) painter.fillRect(CaretRect(), colours.brush(QPalette::Text));
@@ -582,7 +624,7 @@ void QtTextPane::paintEvent(QPaintEvent*) {
 QRectF QtTextPane::CaretRect() const {
     const std::int64_t row = layout_.RowOf(caret_);
     if (row < TopLine() || row > TopLine() + FullRows()) return {};
-    const double x = RowX() + static_cast<double>(caret_ - layout_.Row(row).Start) * charWidth_;
+    const double x = RowX() + layout_.CaretColumn(caret_) * charWidth_;
     return QRectF(x, Margin + static_cast<double>(row - TopLine()) * rowHeight_, 1, rowHeight_);
 }
 
@@ -628,6 +670,8 @@ void QtTextPane::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         const QFontMetricsF metrics(font());
         charWidth_ = std::max(1.0, metrics.horizontalAdvance(QChar('0')));
+        shapedFont_ = font();
+        shapedFont_.setStyleStrategy(QFont::PreferDefault);
         rowHeight_ = std::max(1, static_cast<int>(std::ceil(metrics.lineSpacing())));
         ascent_ = static_cast<int>(std::round(metrics.ascent()));
         Relayout();

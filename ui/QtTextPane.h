@@ -21,11 +21,11 @@ namespace sorvel {
 // The character shown for one Windows-1251 byte (the engine's pane character as a QChar).
 QChar PaneGlyph(std::uint8_t byte);
 // The text as shown: CR LF and (unless in a dump's rows) a lone LF break the
-// line ("\n"), every other character is its glyph.
+// line ("\n"), a TAB is a TAB, every other character is its glyph.
 QString PaneDisplayText(std::u32string_view chars, bool loneLfBreaks = true);
 QString PaneDisplayText(std::string_view bytes, bool loneLfBreaks = true);
-// The text as copied: the exact characters, but a control character or a bidirectional
-// control as its glyph, which is what the reader saw; a TAB is a TAB.
+// The text as copied, which is the text as shown: the characters themselves, a control
+// character or a bidirectional control as the stand-in the reader saw.
 QString PaneCopyText(std::u32string_view chars, bool loneLfBreaks = true);
 QString PaneCopyText(std::string_view bytes, bool loneLfBreaks = true);
 
@@ -64,7 +64,7 @@ public:
 
     // The first row on view (a row of a wrapped line counts); for tests and the wheel.
     std::int64_t TopLine() const;
-    // The rows as laid out now, and the text each shows; for tests.
+    // The rows as laid out now, and the text each shows (a TAB as a TAB); for tests.
     std::int64_t RowCount() const { return layout_.RowCount(); }
     QString RowText(std::int64_t row) const;
     // The selection's text as copying puts it (PaneCopyText).
@@ -123,6 +123,7 @@ private:
     bool wordWrap_ = true;
     PaneScrollBars scrollBars_ = PaneScrollBars::None;
     double charWidth_ = 1;
+    QFont shapedFont_;  // the pane's font with shaping, for clusters other than plain ones
     int rowHeight_ = 1;
     int ascent_ = 0;
     bool caretShown_ = true;

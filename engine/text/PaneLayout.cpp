@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/UnicodeChars.h"
+
 namespace sorvel {
 
 namespace {
@@ -61,10 +63,21 @@ CaretPos PaneLayout::PosOf(std::int64_t index) const {
     return {line, index - lineStarts_[static_cast<std::size_t>(line)]};
 }
 
+int PaneLayout::ColumnsAt(std::int64_t index, std::int64_t column) const {
+    const char32_t c = text_[static_cast<std::size_t>(index)];
+    if (c == '\t') return static_cast<int>(TabStopColumns - column % TabStopColumns);
+    return CharColumns(c);
+}
+
+bool PaneLayout::IsMarkAt(std::int64_t index) const {
+    return index >= 0 && index < Size() && CharColumns(text_[static_cast<std::size_t>(index)]) == 0;
+}
+
 std::int64_t PaneLayout::Normalized(std::int64_t index) const {
     index = std::clamp<std::int64_t>(index, 0, Size());
     const auto at = static_cast<std::size_t>(index);
     if (index > 0 && text_.compare(at - 1, 2, LineBreak) == 0) return index - 1;
+    while (index > 0 && IsMarkAt(index) && text_[at - 1] != '\n') --index;
     return index;
 }
 
@@ -76,7 +89,10 @@ std::int64_t PaneLayout::Previous(std::int64_t index) const {
 std::int64_t PaneLayout::Next(std::int64_t index) const {
     if (index >= Size()) return Size();
     const auto at = static_cast<std::size_t>(index);
-    return text_.compare(at, 2, LineBreak) == 0 ? index + 2 : index + 1;
+    if (text_.compare(at, 2, LineBreak) == 0) return index + 2;
+    ++index;
+    while (IsMarkAt(index)) ++index;
+    return index;
 }
 
 void PaneLayout::SetColumns(int columns) {
@@ -86,12 +102,23 @@ void PaneLayout::SetColumns(int columns) {
     rowsCurrent_ = false;
 }
 
+std::int64_t PaneLayout::FitEnd(std::int64_t start, std::int64_t end, std::int64_t& columns) const {
+    columns = 0;
+    for (std::int64_t i = start; i < end; ++i) {
+        const int width = ColumnsAt(i, columns);
+        if (columns_ > 0 && columns + width > columns_) return i;
+        columns += width;
+    }
+    return end;
+}
+
 // A segment is a run of characters between line breaks (CR LF or lone LF).
 void PaneLayout::BreakSegment(std::int64_t start, std::int64_t end) const {
     const auto at = [this](std::int64_t index) { return text_[static_cast<std::size_t>(index)]; };
     std::int64_t row = start;
-    while (columns_ > 0 && end - row > columns_) {
-        std::int64_t rowEnd = row + columns_;
+    std::int64_t width = 0;
+    for (std::int64_t rowEnd = FitEnd(row, end, width); rowEnd < end;
+         rowEnd = FitEnd(row, end, width)) {
         if (at(rowEnd) == ' ') {
             // Spaces at the edge hang past it, as in any editor, and the next row starts
             // with the next word.
@@ -100,14 +127,23 @@ void PaneLayout::BreakSegment(std::int64_t start, std::int64_t end) const {
         } else {
             std::int64_t space = rowEnd - 1;
             while (space > row && at(space) != ' ') --space;
-            if (space > row) rowEnd = space + 1;  // else a word longer than the row is cut
+            if (space > row) {
+                rowEnd = space + 1;
+            } else {
+                // A word longer than the row is cut, before the cluster that does not fit, and
+                // a character wider than the row has a row of its own.
+                while (rowEnd > row + 1 && IsMarkAt(rowEnd)) --rowEnd;
+                if (rowEnd == row) ++rowEnd;
+                while (IsMarkAt(rowEnd)) ++rowEnd;
+            }
         }
         rows_.push_back({row, rowEnd});
-        longestRow_ = std::max(longestRow_, rowEnd - row);
+        longestRow_ = std::max(longestRow_, RowColumns(row, rowEnd));
         row = rowEnd;
+        if (row == end) return;  // a last character wider than the row took a row of its own
     }
     rows_.push_back({row, end});
-    longestRow_ = std::max(longestRow_, end - row);
+    longestRow_ = std::max(longestRow_, RowColumns(row, end));
 }
 
 void PaneLayout::BreakRows() const {
@@ -150,6 +186,70 @@ std::int64_t PaneLayout::RowOf(std::int64_t index) const {
 std::int64_t PaneLayout::LongestRow() const {
     BreakRows();
     return longestRow_;
+}
+
+std::int64_t PaneLayout::RowColumns(std::int64_t start, std::int64_t end) const {
+    std::int64_t columns = 0;
+    for (std::int64_t i = start; i < end; ++i) columns += ColumnsAt(i, columns);
+    return columns;
+}
+
+std::vector<PaneCell> PaneLayout::Cells(std::int64_t row) const {
+    const PaneRow shown = Row(row);
+    std::vector<PaneCell> cells;
+    std::int64_t column = 0;
+    for (std::int64_t i = shown.Start; i < shown.End;) {
+        PaneCell cell{i, i + 1, column, ColumnsAt(i, column), false};
+        while (cell.End < shown.End && IsMarkAt(cell.End)) ++cell.End;
+        cell.Width = std::max(cell.Width, 1);  // a mark with no base shows in a cell
+        column += cell.Width;
+        i = cell.End;
+        cells.push_back(cell);
+    }
+    // Right-to-left runs: from a strong right-to-left character to the last one before a
+    // strong character of the other direction, the neutrals between them included.
+    const auto charOf = [this](const PaneCell& cell) {
+        return text_[static_cast<std::size_t>(cell.Start)];
+    };
+    for (std::size_t first = 0; first < cells.size(); ++first) {
+        if (!IsRightToLeft(charOf(cells[first]))) continue;
+        std::size_t last = first;
+        for (std::size_t k = first + 1; k < cells.size(); ++k) {
+            const char32_t c = charOf(cells[k]);
+            if (IsRightToLeft(c))
+                last = k;
+            else if (!IsBidiNeutral(c))
+                break;
+        }
+        const std::int64_t left = cells[first].Column;
+        const std::int64_t right = cells[last].Column + cells[last].Width;
+        for (std::size_t k = first; k <= last; ++k) {
+            cells[k].Column = left + right - cells[k].Column - cells[k].Width;
+            cells[k].RightToLeft = true;
+        }
+        first = last;
+    }
+    return cells;
+}
+
+double PaneLayout::CaretColumn(std::int64_t index) const {
+    const std::vector<PaneCell> cells = Cells(RowOf(index));
+    for (const PaneCell& cell : cells) {
+        if (cell.Start < index) continue;
+        return static_cast<double>(cell.RightToLeft ? cell.Column + cell.Width : cell.Column);
+    }
+    return cells.empty() ? 0.0 : static_cast<double>(cells.back().Column + cells.back().Width);
+}
+
+std::int64_t PaneLayout::IndexAtColumn(std::int64_t row, double column) const {
+    // The cells cover the row's columns without a gap, whatever their order.
+    if (column < 0) return Row(row).Start;
+    for (const PaneCell& cell : Cells(row)) {
+        const auto left = static_cast<double>(cell.Column);
+        if (column < left || column >= left + cell.Width) continue;
+        return (column < left + cell.Width / 2.0) != cell.RightToLeft ? cell.Start : cell.End;
+    }
+    return Row(row).End;
 }
 
 }  // namespace sorvel

@@ -3,7 +3,11 @@
 // starts, and how the lines break into the rows on screen. A row ends at a lone LF (drawn as a line
 // break, yet one character of its line) and, when wrapping, at the pane's width: after a
 // run of spaces where one fits, inside a word longer than the row otherwise. The font is
-// fixed-pitch, so a row's width is its count of characters and breaking is arithmetic.
+// fixed-pitch: each character takes its columns of the grid (CharColumns: a combining mark
+// none, a wide character two; a TAB runs to the next stop of every 8 columns of its row), so
+// breaking is arithmetic. A base and its combining marks are one cluster, never split by a
+// row's end or a caret step. A right-to-left run of a row shows in reading order: its cells
+// are laid out from its right end.
 // Rows appended one by one are a dump's rows (hex pages): a lone LF in them is a character
 // like any other, shown by its glyph, so that the columns stay in line.
 // Threading: requires external synchronization (plain data; the pane uses it on the GUI
@@ -26,6 +30,19 @@ struct PaneRow {
     std::int64_t Length() const { return End - Start; }
 };
 
+// One cluster on screen (a character and the combining marks that follow it): characters
+// [Start, End), drawn in Width columns from Column of its row (where a right-to-left run
+// puts it); RightToLeft for the clusters of such a run.
+struct PaneCell {
+    std::int64_t Start = 0;
+    std::int64_t End = 0;
+    std::int64_t Column = 0;
+    int Width = 1;
+    bool RightToLeft = false;
+};
+
+inline constexpr int TabStopColumns = 8;
+
 class PaneLayout {
 public:
     void SetText(std::u32string_view text);
@@ -40,9 +57,10 @@ public:
     std::int64_t LineStart(std::int64_t line) const;
     // Line and column of an index.
     CaretPos PosOf(std::int64_t index) const;
-    // An index clamped to the text; one on the LF of a CR LF goes back to its line's end.
+    // An index clamped to the text; one on the LF of a CR LF goes back to its line's end, one
+    // on a combining mark back to its base.
     std::int64_t Normalized(std::int64_t index) const;
-    // The index one character before or after, a CR LF counting as one step.
+    // The index one character before or after, a CR LF and a cluster counting as one step.
     std::int64_t Previous(std::int64_t index) const;
     std::int64_t Next(std::int64_t index) const;
 
@@ -54,12 +72,26 @@ public:
     PaneRow Row(std::int64_t row) const;
     // The row whose caret position `index` is: at a wrap, the start of the later row.
     std::int64_t RowOf(std::int64_t index) const;
+    // Columns of the widest row.
     std::int64_t LongestRow() const;
+    // The clusters of a row in the text's order, each where it is drawn.
+    std::vector<PaneCell> Cells(std::int64_t row) const;
+    // The column where the caret at `index` stands in its row (a right-to-left cluster's caret
+    // at its right edge), and the caret index nearest to a column of a row (in cells of 1).
+    double CaretColumn(std::int64_t index) const;
+    std::int64_t IndexAtColumn(std::int64_t row, double column) const;
 
 private:
     void IndexLines() const;
     void BreakRows() const;
     void BreakSegment(std::int64_t start, std::int64_t end) const;
+    // Columns of the character at `index` when it stands at `column` of its row.
+    int ColumnsAt(std::int64_t index, std::int64_t column) const;
+    bool IsMarkAt(std::int64_t index) const;
+    std::int64_t RowColumns(std::int64_t start, std::int64_t end) const;
+    // The first index from `start` that passes the width, or `end`; `columns` gets the width
+    // of what fits.
+    std::int64_t FitEnd(std::int64_t start, std::int64_t end, std::int64_t& columns) const;
 
     std::u32string text_;
     int columns_ = 0;

@@ -157,8 +157,8 @@ TYPED_TEST_P(TextPaneContract, UnicodeCharactersAreOneIndexEach) {
     EXPECT_EQ(pane.LineChars(1), U"中e\u0301\t");
     EXPECT_EQ(pane.LineStart(1), 5);
     pane.SetSelStart(2);
-    pane.SetSelLength(5);
-    EXPECT_EQ(pane.Caret(), (CaretPos{1, 2}));
+    pane.SetSelLength(6);
+    EXPECT_EQ(pane.Caret(), (CaretPos{1, 3}));
     pane.AppendLineChars(U"ω");
     EXPECT_EQ(pane.LineChars(2), U"ω");
     EXPECT_EQ(pane.Size(), 14);

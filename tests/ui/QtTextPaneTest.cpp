@@ -330,13 +330,55 @@ TEST(QtTextPane, CopiesWhatItShowsByKeyAndByItsRussianContextMenu) {
     QTest::keyClick(pane.get(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("\n") + PaneGlyph(1));
 
-    // A TAB (as UCODE decodes one) is shown by its glyph but pastes as a TAB; the filler
-    // byte keeps its glyph, as it stands for a NUL as much as for a TAB.
+    // A TAB (as UCODE and UTF-8 decode one) runs to its tab stop and pastes as a TAB; the
+    // filler byte keeps its glyph, as it stands for a NUL as much as for a TAB.
     pane->SetText("a\tb\x10");
-    EXPECT_EQ(pane->RowText(0), QString("a") + PaneGlyph('\t') + "b" + PaneGlyph(0x10));
+    EXPECT_EQ(pane->RowText(0), QString("a\tb") + PaneGlyph(0x10));
     pane->SelectAll();
     pane->Copy();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("a\tb") + PaneGlyph(0x10));
+}
+
+// A base and its marks, a wide character and one beyond the Basic Multilingual Plane (a
+// surrogate pair in Qt's text) are each one step of the caret and one click, whole in every
+// selection; a copy gives the characters themselves, controls as the stand-ins shown.
+TEST(QtTextPane, CaretAndSelectionNeverSplitAClusterAndCopyGivesTheCharacters) {
+    const auto pane = ShownPane();
+    pane->SetWordWrap(false);
+    pane->SetChars(U"e\u0301\u4E2D\U0001F600x");  // columns: é 0, 中 1-2, 😀 3-4, x 5
+    std::vector<std::int64_t> stops{0};
+    for (int step = 0; step < 4; ++step) {
+        QTest::keyClick(pane.get(), Qt::Key_Right);
+        stops.push_back(pane->SelStart());
+    }
+    EXPECT_EQ(stops, (std::vector<std::int64_t>{0, 2, 3, 4, 5}));
+    QTest::keyClick(pane.get(), Qt::Key_Left);
+    QTest::keyClick(pane.get(), Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(pane->SelStart(), 3);
+    EXPECT_EQ(pane->SelLength(), 1);
+    EXPECT_EQ(pane->SelectedText(), QString::fromUtf8("😀"));
+    pane->SetSelStart(1);  // inside the cluster: back to its base
+    EXPECT_EQ(pane->SelStart(), 0);
+
+    QWidget* view = pane->viewport();
+    const struct {
+        int Column;
+        std::int64_t Index;
+    } clicks[] = {{0, 0}, {1, 2}, {2, 3}, {3, 3}, {4, 4}, {5, 4}, {9, 5}};
+    for (const auto& click : clicks) {
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, CellPoint(*pane, 0, click.Column));
+        EXPECT_EQ(pane->SelStart(), click.Index) << "column " << click.Column;
+    }
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, CellPoint(*pane, 0, 0));
+    EXPECT_EQ(pane->SelectedText(), QString::fromUtf8("e\u0301中"));  // a word of letters
+
+    const std::u32string text = U"Жα😀\tשלום e\u0301 \u202Eend\r\nx";
+    pane->SetChars(text);
+    pane->SelectAll();
+    QGuiApplication::clipboard()->clear();
+    pane->Copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QString::fromUtf8("Жα😀\tשלום e\u0301 \u21C6end\nx"));
 }
 
 // A selection made by the mouse or by selecting all goes to the selection clipboard (X11's

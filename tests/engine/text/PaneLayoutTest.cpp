@@ -3,6 +3,7 @@
 
 #include "text/CodePages.h"
 #include "text/PaneLayout.h"
+#include "text/UnicodeChars.h"
 
 namespace sorvel {
 namespace {
@@ -77,6 +78,70 @@ TEST(PaneLayout, CaretIndexesAndSteps) {
     EXPECT_EQ(layout.Normalized(-3), 0);
     EXPECT_EQ(layout.Normalized(99), 12);
     EXPECT_EQ(layout.PosOf(11), (CaretPos{1, 2}));
+}
+
+std::vector<std::u32string> CharRows(const PaneLayout& layout) {
+    std::vector<std::u32string> rows;
+    for (std::int64_t row = 0; row < layout.RowCount(); ++row) {
+        const PaneRow shown = layout.Row(row);
+        rows.push_back(layout.Text().substr(static_cast<std::size_t>(shown.Start),
+                                            static_cast<std::size_t>(shown.Length())));
+    }
+    return rows;
+}
+
+// Rows are measured in columns: a wide character takes two, a mark none (and stays with its
+// base), a TAB runs to the next stop of 8.
+TEST(PaneLayout, BreaksRowsByColumnsOfWideCharactersMarksAndTabs) {
+    const struct {
+        int columns;
+        std::u32string text;
+        std::vector<std::u32string> rows;
+        std::int64_t longest;
+    } cases[] = {
+        {4, U"中文中文", {U"中文", U"中文"}, 4},
+        {2, U"a中b", {U"a", U"中", U"b"}, 2},
+        {1, U"中", {U"中"}, 2},  // wider than the row: a row of its own
+        {3, U"abe\u0301\u0302d", {U"abe\u0301\u0302", U"d"}, 3},
+        {2, U"abe\u0301", {U"ab", U"e\u0301"}, 2},  // the mark goes with its base
+        {10, U"a\tbcdefghij", {U"a\tbc", U"defghij"}, 10},
+        {0, U"a\tb\r\nabcdefgh\tx", {U"a\tb", U"abcdefgh\tx"}, 17},
+        {3, U"😀 😀", {U"😀 ", U"😀"}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(To1251(c.text) + " in " + std::to_string(c.columns));
+        PaneLayout layout;
+        layout.SetText(c.text);
+        layout.SetColumns(c.columns);
+        EXPECT_EQ(CharRows(layout), c.rows);
+        EXPECT_EQ(layout.LongestRow(), c.longest);
+    }
+}
+
+// A right-to-left run is laid out from its right end, the neutrals between its letters in
+// it; the caret steps over a base and its marks at once and lands by columns.
+TEST(PaneLayout, CellsStepsAndColumnsOfClustersAndRightToLeftRuns) {
+    PaneLayout layout;
+    layout.SetText(U"ab \u05D0\u05D1 \u05D2! cd");
+    std::vector<std::pair<std::int64_t, bool>> columns;
+    for (const PaneCell& cell : layout.Cells(0))
+        columns.emplace_back(cell.Column, cell.RightToLeft);
+    const std::vector<std::pair<std::int64_t, bool>> expected = {
+        {0, false}, {1, false}, {2, false}, {6, true},  {5, true},  {4, true},
+        {3, true},  {7, false}, {8, false}, {9, false}, {10, false}};
+    EXPECT_EQ(columns, expected);
+
+    layout.SetText(U"e\u0301\u0302\u4E2Dx");
+    EXPECT_EQ(layout.Next(0), 3);
+    EXPECT_EQ(layout.Previous(3), 0);
+    EXPECT_EQ(layout.Normalized(2), 0);
+    EXPECT_EQ(layout.Next(3), 4);
+    EXPECT_EQ(layout.Cells(0).size(), 3u);
+    EXPECT_EQ(layout.CaretColumn(4), 3.0);  // after the wide character
+    EXPECT_EQ(layout.IndexAtColumn(0, 1.4), 3);
+    EXPECT_EQ(layout.IndexAtColumn(0, 2.5), 4);
+    EXPECT_EQ(layout.IndexAtColumn(0, 0.7), 3);  // never between a base and its marks
+    EXPECT_EQ(layout.IndexAtColumn(0, 9.0), 5);
 }
 
 }  // namespace

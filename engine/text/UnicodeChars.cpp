@@ -1,0 +1,60 @@
+#include "text/UnicodeChars.h"
+
+#include <unicode/uchar.h>
+
+#include "text/PaneGlyphs.h"
+
+namespace sorvel {
+
+namespace {
+
+UChar32 Icu(char32_t c) { return static_cast<UChar32>(c); }
+
+}  // namespace
+
+int CharColumns(char32_t c) {
+    if (c < 0x300) return 1;  // Latin and the stand-ins of the controls: the common case
+    if (PaneGlyphOf(c) != c) return 1;
+    switch (u_charType(Icu(c))) {
+        case U_NON_SPACING_MARK:
+        case U_ENCLOSING_MARK:
+        case U_FORMAT_CHAR:
+            return 0;
+        default:
+            break;
+    }
+    const auto width = u_getIntPropertyValue(Icu(c), UCHAR_EAST_ASIAN_WIDTH);
+    if (width == U_EA_WIDE || width == U_EA_FULLWIDTH) return 2;
+    return u_hasBinaryProperty(Icu(c), UCHAR_EMOJI_PRESENTATION) ? 2 : 1;
+}
+
+bool IsRightToLeft(char32_t c) {
+    if (c < 0x590) return false;
+    const UCharDirection direction = u_charDirection(Icu(c));
+    return direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC;
+}
+
+bool IsBidiNeutral(char32_t c) {
+    switch (u_charDirection(Icu(c))) {
+        case U_WHITE_SPACE_NEUTRAL:
+        case U_OTHER_NEUTRAL:
+        case U_DIR_NON_SPACING_MARK:
+        case U_COMMON_NUMBER_SEPARATOR:
+            return true;
+        default:
+            return false;
+    }
+}
+
+char32_t FoldCase(char32_t c) {
+    if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    return static_cast<char32_t>(u_foldCase(Icu(c), U_FOLD_CASE_DEFAULT));
+}
+
+std::u32string FoldCase(std::u32string_view text) {
+    std::u32string folded(text.size(), U'\0');
+    for (std::size_t i = 0; i < text.size(); ++i) folded[i] = FoldCase(text[i]);
+    return folded;
+}
+
+}  // namespace sorvel

@@ -1,0 +1,28 @@
+#pragma once
+// What the pane and the searches need to know of a character, from ICU's Unicode data:
+// the columns it takes on screen, its direction, and its simple case folding.
+// Safe for concurrent use.
+
+#include <string>
+#include <string_view>
+
+namespace sorvel {
+
+// Columns of the fixed-pitch grid a character takes: 0 for a combining mark (it sits on its
+// base) and for a format character without a stand-in (a joiner), 2 for an East Asian wide
+// or fullwidth character and an emoji shown as one, 1 for every other (a stand-in too). TAB
+// is 1 here; the row's layout gives it its tab stop.
+int CharColumns(char32_t c);
+
+// Whether a character is drawn right to left (Hebrew, Arabic and their kin), and whether it
+// is a neutral that takes the direction of the strong characters around it.
+bool IsRightToLeft(char32_t c);
+bool IsBidiNeutral(char32_t c);
+
+// Unicode's simple case folding of one character: a character for a character (final sigma
+// to sigma, the Kelvin sign to k, long s to s); İ and other characters whose folding is
+// more than one character stay themselves.
+char32_t FoldCase(char32_t c);
+std::u32string FoldCase(std::u32string_view text);
+
+}  // namespace sorvel
