@@ -89,6 +89,8 @@ public:
     virtual void SetFirstVisibleIndex(std::int64_t index) = 0;
     // Whether the view is scrolled as far down as it goes: the text's last line in sight.
     virtual bool EndInView() const = 0;
+    // The whole rows the pane shows at once, or 0 when it cannot tell (the in-memory pane).
+    virtual std::int64_t RowsInView() const { return 0; }
 };
 
 }  // namespace sorvel

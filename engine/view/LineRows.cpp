@@ -149,16 +149,16 @@ std::string LineRows::Bytes(const LineRow& row, bool withEnd) {
     return {reinterpret_cast<const char*>(first), static_cast<std::size_t>(to - row.Start)};
 }
 
-std::string LineRows::Text(const LineRow& row) {
-    return LineRowText(mode_, Bytes(row), row.Start == 0);
+std::u32string LineRows::Text(const LineRow& row) {
+    return LineRowText(mode_, Bytes(row), row.Start == 0).Chars;
 }
 
-std::string LineRowText(CodePageMode mode, const std::string& bytes, bool atFileStart) {
+DecodedText LineRowText(CodePageMode mode, std::string_view bytes, bool atFileStart, bool offsets) {
     // UTF-16 has no byte lines: its rows show their bytes as WIN does.
     DecodedText text;
     CodecOf(mode == CodePageMode::Ucode ? CodePageMode::Win : mode)
-        .Decode(bytes, atFileStart, false, text);
-    return To1251(text.Chars);
+        .Decode(bytes, atFileStart, offsets, text);
+    return text;
 }
 
 }  // namespace sorvel

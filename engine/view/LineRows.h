@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/CodePageModes.h"
@@ -54,8 +55,8 @@ public:
 
     // The row's bytes: its characters, or with `withEnd` its line end too.
     std::string Bytes(const LineRow& row, bool withEnd = false);
-    // The row's text as the pane holds it, decoded in the mode.
-    std::string Text(const LineRow& row);
+    // The row's characters as the pane holds them, decoded in the mode.
+    std::u32string Text(const LineRow& row);
 
     // Bytes read from the file so far (for the figures of the benchmarks).
     std::int64_t BytesRead() const { return bytesRead_; }
@@ -80,9 +81,10 @@ private:
     std::int64_t bytesRead_ = 0;
 };
 
-// The line view's text of a row's bytes in a mode, as the pane holds it: the one place the
-// line view decodes, through the mode's codec. `atFileStart`: a UTF-8 byte-order mark there
-// is not shown.
-std::string LineRowText(CodePageMode mode, const std::string& bytes, bool atFileStart);
+// The line view's characters of a row's bytes in a mode, as the pane holds them (with each
+// one's first byte where `offsets` asks): the one place the line view decodes, through the
+// mode's codec. `atFileStart`: a UTF-8 byte-order mark there is not shown.
+DecodedText LineRowText(CodePageMode mode, std::string_view bytes, bool atFileStart,
+                        bool offsets = false);
 
 }  // namespace sorvel

@@ -21,6 +21,7 @@ struct ViewState {
     CodePageMode Mode = CodePageMode::Win;  // the active code page; Label3 shows it
     bool TextView = false;                  // paged view: text page (true) or hex page (false)
     bool WholeFileView = false;             // the pane holds the whole file as one text
+    bool LineView = false;                  // the pane shows the file's lines (Ctrl+L)
     std::int64_t PageOffset = 0;            // file offset of the page on view
     std::array<std::uint8_t, WholeFileLimit> FileBuffer{};  // read buffer of both views
 };

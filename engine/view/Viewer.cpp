@@ -6,6 +6,7 @@
 #include "files/FileAccess.h"
 #include "files/FileError.h"
 #include "text/CodePageModes.h"
+#include "view/LineView.h"
 #include "view/PageRender.h"
 
 namespace sorvel {
@@ -26,6 +27,9 @@ void RequireNoNul(const std::string& path) {
     }
     throw FileError(visible, FileFault::NulInName);
 }
+
+// Rows a wheel notch moves the line view.
+constexpr std::int64_t LineWheelRows = 3;
 
 // The position a navigation key moves the bar to, or nothing when the key leaves it.
 std::optional<std::int64_t> NavTarget(NavKey key, std::int64_t position, std::int64_t barMax,
@@ -96,10 +100,12 @@ std::int64_t Viewer::CalcLinesPerPage() const {
 }
 
 void Viewer::OpenCurrentFile() {
+    LeaveLineView();
     state_.TextView = false;
     state_.LinesPerPage = CalcLinesPerPage();
     if (state_.CurrentFile.empty()) return;
     MeasureFile();
+    NoteFoundEncoding();
 
     if (state_.ViewFileSize < WholeFileLimit) {
         state_.WholeFileView = true;
@@ -137,9 +143,19 @@ void Viewer::SetupPageBar() {
     ScrollBar1.SetEnabled(range.Enabled);
 }
 
+void Viewer::SetupPageBarQuietly() {
+    quietBar_ = true;
+    SetupPageBar();
+    quietBar_ = false;
+}
+
 void Viewer::ShowPage() {
     // The whole text is no page: a bar moved meanwhile (a scan's late hit) must not empty it.
-    if (state_.CurrentFile.empty() || state_.WholeFileView) return;
+    if (quietBar_ || state_.CurrentFile.empty() || state_.WholeFileView) return;
+    if (state_.LineView) {
+        ShowLinesFrom(ScrollBar1.Position());  // the row holding the bar's byte
+        return;
+    }
     const PageWindow page =
         CalcPageWindow(ScrollBar1.Position(), ScrollBar1.Max(), state_.LinesPerPage,
                        state_.TextView, state_.ViewFileSize);
@@ -165,11 +181,19 @@ void Viewer::ShowPage() {
 
 void Viewer::Memo1KeyDown(NavKey key) {
     if (key == NavKey::Escape) Surface.CloseMainWindow();
+    if (state_.LineView) {
+        LineKey(key);
+        return;
+    }
     if (state_.WholeFileView || Memo1.IsEmpty()) return;
     MoveBar(ScrollBar1, key, state_.LinesPerPage);
 }
 
 void Viewer::WheelStep(bool up) {
+    if (state_.LineView) {
+        MoveLines(up ? -LineWheelRows : LineWheelRows);
+        return;
+    }
     if (state_.WholeFileView) {
         Memo1.ScrollLines(up ? -1 : 1);
         return;
@@ -187,7 +211,19 @@ void Viewer::EnterPagedView(bool textView) {
     ShowPage();
 }
 
-void Viewer::Button5Click() { EnterPagedView(!state_.TextView); }
+void Viewer::Button5Click() {
+    if (state_.LineView) {
+        // Out of the line view: the hex page of its top row's byte.
+        const std::int64_t position = lines_->Top / PageRowBytes + 1;
+        LeaveLineView();
+        SetupPageBarQuietly();
+        quietBar_ = true;
+        ScrollBar1.SetPosition(position);
+        quietBar_ = false;
+        state_.TextView = true;
+    }
+    EnterPagedView(!state_.TextView);
+}
 
 // As the window gets there: the file opened, the rows set, TXT - HEX, then the bar moved.
 void Viewer::ShowPagedView(bool textView, std::int64_t linesPerPage, std::int64_t position) {
@@ -211,6 +247,9 @@ void Viewer::BitBtn3Click() {
     Memo1.SetFocus();
 }
 
-void Viewer::FormResize() { state_.LinesPerPage = CalcLinesPerPage(); }
+void Viewer::FormResize() {
+    state_.LinesPerPage = CalcLinesPerPage();
+    if (state_.LineView) ShowLinePage();
+}
 
 }  // namespace sorvel

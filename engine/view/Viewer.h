@@ -26,6 +26,7 @@
 namespace sorvel {
 
 class InputCapture;
+struct LineViewParts;
 
 // The keys the text pane passes to the navigation; everything else is Other.
 enum class NavKey { Escape, Up, Down, Home, End, PageUp, PageDown, Other };
@@ -153,6 +154,25 @@ public:
     // (or text) read again, whatever its time of change says.
     void FollowTick();
 
+    // The line view (Ctrl+L): the file's lines in the mode, from the line holding the page's
+    // first byte, numbered in the margin as the count reaches them (the line's byte offset,
+    // "#N", until then). Only from the paged views; TXT - HEX leaves it.
+    void ShowLineView();
+    bool CanShowLineView() const;
+    // `sorvel --read`: opens `path` in the mode its encoding is found in and, when the paged
+    // view shows it, in the line view at its start.
+    void OpenLineView(const std::string& path);
+    // The line view's top row's first byte, and its rows on view.
+    std::int64_t LineViewTop() const;
+    // The line view's margin waits for the count (the window calls LineCountTick a few
+    // times a second meanwhile, which shows the numbers once counted).
+    bool LineNumbersPending() const;
+    void LineCountTick();
+    // Whether the line view's count has reached the file's end.
+    bool LinesCounted() const;
+    // Ctrl+D: the file's encoding found again, and its mode chosen when it can be.
+    void ChooseFoundCodePage();
+
 private:
     // Into the paged view with the given page kind, rendered at the bar's position.
     void EnterPagedView(bool textView);
@@ -217,6 +237,31 @@ private:
     std::stop_source stopScans_;  // renewed once the outermost scan has ended
     bool following_ = false;
     FileStamp followedStamp_;  // as the last look found it
+
+    // The line view's parts (ViewerLines.cpp): entered at the line holding `offset`, or with
+    // `atLine` false at the row holding it.
+    void EnterLineView(std::int64_t offset, bool atLine = true);
+    // SetupPageBar without the rendering a dropped position raises: the caller renders once.
+    void SetupPageBarQuietly();
+    void LeaveLineView();
+    std::int64_t LineRowsPerPage() const;
+    // The one rendering of a line view command: the page from the row at `top`, filled from
+    // below at the file's end, the bar moved to it without a second rendering.
+    void ShowLinesFrom(std::int64_t top);
+    void ShowLinePage();
+    void LineKey(NavKey key);
+    void MoveLines(std::int64_t rows);
+    // Where the line view's searches start: after the hit on view, else at the top row.
+    std::int64_t LineSearchFrom(bool backward) const;
+    void ShowLineHit(std::int64_t offset, std::int64_t length);
+    void GoToLine();
+    // Follow in the line view: grown, shrunk, or replaced under its name.
+    void FollowLines();
+    // The note for the encoding found when it is not the mode's, once per file opened.
+    void NoteFoundEncoding();
+    std::unique_ptr<LineViewParts> lines_;
+    bool quietBar_ = false;     // the bar is being moved to the page already rendered
+    std::string detectedPath_;  // the file whose encoding was last found on opening
 
     ViewState state_;
     TextPane& Memo1;

@@ -1,6 +1,7 @@
 // The code page button: WIN -> DOS -> UCODE -> WIN; a large file skips UCODE, and UTF-8 and
 // KOI8-R (chosen from the menu) go back to WIN. The menu steps straight into any mode.
 #include "text/Utf16Text.h"
+#include "view/LineView.h"
 #include "view/Viewer.h"
 
 namespace sorvel {
@@ -44,7 +45,11 @@ void Viewer::StepIntoCodePage(CodePageMode mode) {
     // UCODE is decoded here; a mode that decodes text pages renders the page on view again, of
     // the same kind at the same bar position, in place of re-opening a paged file at its first
     // hex page; every other mode re-opens the file.
-    if (!codec.DecodesOnOpening) {
+    if (state_.LineView) {
+        lines_->Rows = LineRows(state_.CurrentFile, state_.ViewFileSize, mode);
+        Memo1.SetFocus();
+        ShowLinePage();
+    } else if (!codec.DecodesOnOpening) {
         LoadUnicodeText(state_.CurrentFile, state_.CurrentFile, Memo1);
     } else if (codec.DecodesTextPages && !state_.WholeFileView) {
         Memo1.SetFocus();

@@ -4,6 +4,7 @@
 #include "files/FileAccess.h"
 #include "files/FileError.h"
 #include "text/Utf16Text.h"
+#include "view/LineView.h"
 #include "view/Viewer.h"
 
 namespace sorvel {
@@ -23,8 +24,14 @@ void Viewer::Reload() {
         ReloadWholeText();
         return;
     }
+    if (state_.LineView) {
+        const std::int64_t top = lines_->Top;
+        MeasureFile();
+        EnterLineView(top, false);
+        return;
+    }
     MeasureFile();
-    SetupPageBar();  // a position past the new range drops to it and renders
+    SetupPageBarQuietly();  // a position past the new range drops to it, rendered once below
     ShowPage();
 }
 
@@ -97,6 +104,10 @@ void Viewer::FollowTick() {
 }
 
 void Viewer::FollowChange(std::int64_t size) {
+    if (state_.LineView) {
+        FollowLines();  // waits, without an error, while the name names no file
+        return;
+    }
     RequireOpenable(state_.CurrentFile);
     if (state_.WholeFileView) {
         ReloadWholeText();  // grown, shrunk or rewritten in place

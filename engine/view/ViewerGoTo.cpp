@@ -54,6 +54,10 @@ void Viewer::SelectPageBytes(std::int64_t offset, std::int64_t length) {
 }
 
 void Viewer::ShowFoundRow(std::int64_t offset, std::int64_t length) {
+    if (state_.LineView) {
+        ShowLineHit(offset, length);
+        return;
+    }
     const std::int64_t row = offset / PageRowBytes;
     ScrollBar1.SetPosition(row);
     if (state_.TextView && !state_.WholeFileView) {
@@ -66,6 +70,10 @@ void Viewer::ShowFoundRow(std::int64_t offset, std::int64_t length) {
 
 void Viewer::GoToAddress() {
     if (state_.CurrentFile.empty() || state_.WholeFileView) return;
+    if (state_.LineView) {
+        GoToLine();
+        return;
+    }
     const std::int64_t size = state_.ViewFileSize;
     TextRequest request;
     request.Caption = "Переход к адресу";

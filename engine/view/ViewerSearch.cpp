@@ -30,7 +30,9 @@ SearchHit Viewer::FindFromBar(const std::optional<SearchPattern>& pattern, bool 
     if (!pattern) return {};  // found nowhere, nothing scanned
     // From the row after the bar's, or back from the bar's own row.
     const std::int64_t position = ScrollBar1.Position();
-    const std::int64_t from = backward ? SearchBackOffset(position) : SearchStartOffset(position);
+    const std::int64_t from = state_.LineView ? LineSearchFrom(backward)
+                              : backward      ? SearchBackOffset(position)
+                                              : SearchStartOffset(position);
     const SearchDirection direction =
         backward ? SearchDirection::Backward : SearchDirection::Forward;
     const std::string path = state_.CurrentFile;
@@ -67,7 +69,7 @@ void Viewer::SearchThreeWays(bool backward) {
     const std::optional<std::string> pattern = Surface.SearchText1251();
     if (state_.WholeFileView) {
         SearchShownText(pattern, backward);
-    } else if (state_.TextView) {
+    } else if (state_.TextView && !state_.LineView) {
         Messages.ShowMessage(PagedTextRefusal);
     } else {
         // The bytes the text has in the encoding the file is read in.

@@ -39,6 +39,10 @@ public:
     // The Open button's chooser shown; the search field focused with its text selected.
     virtual void OpenChooser() {}
     virtual void FocusSearchField() {}
+    // A one-line note in the pane's corner (UTF-8), which the next key clears. Whether the
+    // surface shows notes: a surface that does not is spared finding a file's encoding.
+    virtual bool ShowsNotes() const { return false; }
+    virtual void ShowNote(std::string_view note) { (void)note; }
 };
 
 // A window surface held in plain strings; for tests and command-line tools.
@@ -57,6 +61,8 @@ public:
     void EndScanProgress() override { ++ProgressEnds; }
     void OpenChooser() override { ++ChooserShown; }
     void FocusSearchField() override { ++SearchFieldFocused; }
+    bool ShowsNotes() const override { return NotesShown; }
+    void ShowNote(std::string_view note) override { PaneNotes.emplace_back(note); }
 
     std::string Caption = "  Sorvel - просмотр содержимого файлов  V1.0";
     std::string Label3 = "WIN";
@@ -65,9 +71,11 @@ public:
     int CloseRequests = 0;
     std::vector<ScanProgress> Progress;
     int ProgressEnds = 0;
-    std::vector<std::string> Notes;
+    std::vector<std::string> Notes;  // the scan's notes
     int ChooserShown = 0;
     int SearchFieldFocused = 0;
+    bool NotesShown = false;
+    std::vector<std::string> PaneNotes;  // the notes in the pane's corner
     // Runs at each report: a test's stand-in for what the user does meanwhile.
     std::function<void(const ScanProgress&)> OnScanProgress;
 };

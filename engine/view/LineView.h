@@ -1,0 +1,50 @@
+#pragma once
+// What the line view holds while it is on: the file's rows, its line count running in the
+// background, and the rows on view. The viewer's own; only Viewer reads it.
+//
+// Threading: the count runs on a thread of its own and is stopped and joined before the
+// index goes; everything else is used on the thread that runs the viewer's commands.
+
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "search/LineIndex.h"
+#include "view/LineRows.h"
+
+namespace sorvel {
+
+struct LineViewParts {
+    LineViewParts(const std::string& path, std::int64_t size, CodePageMode mode)
+        : Rows(path, size, mode), Index(std::make_unique<LineIndex>(path, size)) {}
+    // Stops the count; the index stays as far as it came.
+    void StopCount() {
+        Count.request_stop();
+        if (Count.joinable()) Count.join();
+    }
+    // Counts the lines in the background, on every usable core; a file that cannot be read
+    // any more ends the count where it came (the view says what is wrong when it reads).
+    void StartCount() {
+        StopCount();
+        Count = std::jthread([index = Index.get()](std::stop_token stop) {
+            try {
+                index->Count(stop);
+            } catch (...) {
+            }
+        });
+    }
+    ~LineViewParts() { StopCount(); }
+
+    LineRows Rows;
+    std::unique_ptr<LineIndex> Index;
+    std::jthread Count;
+    std::vector<LineRow> Page;        // the rows on view, top first
+    std::int64_t Top = 0;             // the first row's start
+    std::int64_t LastHit = -1;        // the last search hit shown, for F3 to go on after it
+    std::int64_t MarginWidth = 0;     // characters before each row's text
+    bool NumbersShown = false;        // the margin shows line numbers, not byte offsets
+    std::uint64_t FollowedInode = 0;  // the file that follow reads, to see it replaced
+};
+
+}  // namespace sorvel

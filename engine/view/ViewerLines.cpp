@@ -1,0 +1,297 @@
+// The line view: a file's lines, found around any byte, moved by rows, numbered from a count
+// in the background; and the encoding found for a file, told in a note.
+#include <algorithm>
+#include <charconv>
+
+#include "files/FileAccess.h"
+#include "text/EncodingDetect.h"
+#include "view/GoToAddress.h"
+#include "view/LineView.h"
+#include "view/PageRender.h"
+#include "view/Viewer.h"
+
+namespace sorvel {
+namespace {
+
+// How far back the line view looks for the start of the line it enters at: a longer line
+// is entered at the row holding the byte.
+constexpr std::int64_t LineLookBack = 64 * 1024;
+constexpr std::int64_t WheelRows = 3;
+constexpr std::string_view LinePrompt =
+    "Адрес: 1F400 или 0x1F400, #128000 (десятичный), 50%; строка: :1000";
+
+// A number's digits after `lead`, made in a buffer: GCC 12 at -O3 warns of an overlap in
+// appending to_string's result to a string.
+std::string Decimal(std::int64_t number, std::string_view lead = {}) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    std::string text(lead);
+    text.append(digits, static_cast<std::size_t>(end - digits));
+    return text;
+}
+
+int Digits(std::int64_t number) {
+    int digits = 1;
+    for (; number >= 10; number /= 10) ++digits;
+    return digits;
+}
+
+void AppendAscii(std::u32string& text, std::string_view ascii) {
+    for (const char c : ascii) text += static_cast<char32_t>(c);
+}
+
+// The margin of a row: its line's number or "#offset", right-aligned, and a blank.
+void AppendMargin(std::u32string& text, std::int64_t width, std::string_view mark) {
+    text.append(static_cast<std::size_t>(
+                    std::max<std::int64_t>(width - static_cast<std::int64_t>(mark.size()), 0)),
+                U' ');
+    AppendAscii(text, mark);
+    text += U' ';
+}
+
+// ":N" as a line number, or nothing when the text is no such thing.
+std::optional<std::int64_t> LineNumberText(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (!text.starts_with(':')) return std::nullopt;
+    text.remove_prefix(1);
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size()) return std::int64_t{0};
+    return number;
+}
+
+}  // namespace
+
+bool Viewer::CanShowLineView() const {
+    return !state_.CurrentFile.empty() && !state_.WholeFileView && !state_.LineView;
+}
+
+void Viewer::ShowLineView() {
+    if (CanShowLineView()) EnterLineView(state_.PageOffset);
+}
+
+void Viewer::OpenLineView(const std::string& path) {
+    OpenFile(path);
+    ChooseFoundCodePage();
+    if (!state_.WholeFileView && !state_.LineView) EnterLineView(0);
+}
+
+std::int64_t Viewer::LineViewTop() const { return lines_ ? lines_->Top : 0; }
+
+void Viewer::EnterLineView(std::int64_t offset, bool atLine) {
+    lines_ = std::make_unique<LineViewParts>(state_.CurrentFile, state_.ViewFileSize, state_.Mode);
+    lines_->FollowedInode = GetFileStamp(state_.CurrentFile).Inode;
+    lines_->StartCount();
+    state_.LineView = true;
+    state_.WholeFileView = false;
+    Memo1.SetScrollBars(PaneScrollBars::None);
+    ScrollBar1.SetVisible(true);
+    Memo1.SetFocus();
+    ShowLinesFrom(atLine ? lines_->Rows.LineStartNear(offset, LineLookBack) : offset);
+}
+
+void Viewer::LeaveLineView() {
+    state_.LineView = false;
+    lines_.reset();
+}
+
+std::int64_t Viewer::LineRowsPerPage() const {
+    const std::int64_t rows = Memo1.RowsInView();
+    return std::max<std::int64_t>(rows > 0 ? rows : state_.LinesPerPage, 1);
+}
+
+void Viewer::ShowLinesFrom(std::int64_t top) {
+    lines_->Top = top;
+    ShowLinePage();
+}
+
+void Viewer::ShowLinePage() {
+    LineViewParts& view = *lines_;
+    LineRows& rows = view.Rows;
+    const auto perPage = static_cast<std::size_t>(LineRowsPerPage());
+    std::vector<LineRow>& page = view.Page;
+    page.assign(1, rows.RowAt(view.Top));
+    for (LineRow row = page.back(); page.size() < perPage && rows.Forward(row);)
+        page.push_back(row);
+    // At the file's end the page is filled from above, so the last row sits at the bottom.
+    std::vector<LineRow> above;
+    for (LineRow row = page.front(); page.size() + above.size() < perPage && rows.Back(row);)
+        above.push_back(row);
+    page.insert(page.begin(), above.rbegin(), above.rend());
+    view.Top = page.front().Start;
+
+    // Line numbers once the count has passed the top row; its byte offsets until then.
+    const std::optional<std::int64_t> lfsBefore = view.Index->LfsBefore(view.Top);
+    view.NumbersShown = lfsBefore.has_value();
+    view.MarginWidth = Digits(rows.Size()) + 2;
+    std::int64_t number = lfsBefore.value_or(0) + (page.front().LineStart ? 0 : 1);
+    std::u32string text;
+    for (const LineRow& row : page) {
+        if (!text.empty()) text += U"\r\n";
+        std::string mark;
+        if (row.LineStart) mark = lfsBefore ? Decimal(++number) : Decimal(row.Start, "#");
+        AppendMargin(text, view.MarginWidth - 1, mark);
+        text += rows.Text(row);
+    }
+    state_.PageOffset = view.Top;
+    const std::int64_t pageBytes = std::max<std::int64_t>(page.back().Next - view.Top, 1);
+    quietBar_ = true;
+    ScrollBar1.SetRange(std::max<std::int64_t>(rows.Size(), 1), pageBytes, pageBytes,
+                        rows.Size() > 0);
+    ScrollBar1.SetPosition(view.Top);
+    quietBar_ = false;
+    Memo1.SetChars(text);
+}
+
+void Viewer::MoveLines(std::int64_t count) {
+    LineViewParts& view = *lines_;
+    LineRow row = view.Rows.RowAt(view.Top);
+    // Down goes as far as the rows after the page reach, so the last row stays at the bottom.
+    for (LineRow last = view.Page.back(); count > 0 && view.Rows.Forward(last); --count)
+        view.Rows.Forward(row);
+    for (; count < 0 && view.Rows.Back(row); ++count) {
+    }
+    if (row.Start != view.Top) ShowLinesFrom(row.Start);
+}
+
+void Viewer::LineKey(NavKey key) {
+    LineViewParts& view = *lines_;
+    const std::int64_t perPage = LineRowsPerPage();
+    const bool atEnd = view.Page.back().Next >= view.Rows.Size();
+    switch (key) {
+        case NavKey::Up:
+            MoveLines(-1);
+            break;
+        case NavKey::Down:
+            MoveLines(1);
+            break;
+        case NavKey::PageUp:
+            MoveLines(-perPage);
+            break;
+        case NavKey::PageDown:
+            if (!atEnd) ShowLinesFrom(view.Page.back().Next);
+            break;
+        case NavKey::Home:
+            if (view.Top != 0) ShowLinesFrom(0);
+            break;
+        case NavKey::End:
+            if (!atEnd) ShowLinesFrom(view.Rows.Size());
+            break;
+        case NavKey::Escape:
+        case NavKey::Other:
+            break;
+    }
+}
+
+void Viewer::LineCountTick() {
+    if (LineNumbersPending() && lines_->Index->CountedBytes() >= lines_->Top) ShowLinePage();
+}
+
+bool Viewer::LineNumbersPending() const {
+    return state_.LineView && lines_ && !lines_->NumbersShown;
+}
+
+bool Viewer::LinesCounted() const { return lines_ && lines_->Index->Complete(); }
+
+std::int64_t Viewer::LineSearchFrom(bool backward) const {
+    const LineViewParts& view = *lines_;
+    const bool hitOnView =
+        view.LastHit >= view.Top && !view.Page.empty() && view.LastHit < view.Page.back().Next;
+    if (hitOnView) return backward ? view.LastHit : view.LastHit + 1;
+    return view.Top;
+}
+
+void Viewer::ShowLineHit(std::int64_t offset, std::int64_t length) {
+    LineViewParts& view = *lines_;
+    LineRows& rows = view.Rows;
+    view.LastHit = offset;
+    // The hit's line on top, with the row before it above for context; in a long line, the
+    // rows just before the hit's.
+    LineRow row = rows.RowAt(offset);
+    const std::int64_t perPage = LineRowsPerPage();
+    for (std::int64_t back = 0; back < perPage / 2 && !row.LineStart && rows.Back(row); ++back) {
+    }
+    if (row.LineStart && perPage > 2) rows.Back(row);
+    ShowLinesFrom(row.Start);
+    for (std::size_t index = 0; index < view.Page.size(); ++index) {
+        const LineRow& hitRow = view.Page[index];
+        if (offset < hitRow.Start || offset >= hitRow.Next) continue;
+        const std::string bytes = rows.Bytes(hitRow);
+        const auto before = static_cast<std::size_t>(std::min(offset, hitRow.End) - hitRow.Start);
+        const auto through = static_cast<std::size_t>(
+            std::min(offset + std::max<std::int64_t>(length, 1), hitRow.End) - hitRow.Start);
+        const bool atStart = hitRow.Start == 0;
+        const auto column = static_cast<std::int64_t>(
+            LineRowText(rows.Mode(), std::string_view(bytes).substr(0, before), atStart)
+                .Chars.size());
+        const auto end = static_cast<std::int64_t>(
+            LineRowText(rows.Mode(), std::string_view(bytes).substr(0, through), atStart)
+                .Chars.size());
+        Memo1.SetSelStart(Memo1.LineStart(static_cast<std::int64_t>(index)) + view.MarginWidth +
+                          column);
+        Memo1.SetSelLength(std::max<std::int64_t>(end - column, 0));
+        break;
+    }
+    Memo1.SetFocus();
+}
+
+void Viewer::GoToLine() {
+    const std::int64_t size = state_.ViewFileSize;
+    const LineIndex& index = *lines_->Index;
+    // ":N" is line N once counted; anything else an address, as in the paged views.
+    const auto target = [&index, size](std::string_view text) -> GoToTarget {
+        const std::optional<std::int64_t> line = LineNumberText(text);
+        if (!line) return ParseGoToAddress(text, size);
+        if (*line < 1) return {0, "Номер строки — целое число от 1: :1000"};
+        if (const std::optional<std::int64_t> start = index.LineStart(*line)) return {*start, {}};
+        if (index.Complete()) return {0, Decimal(index.Lines(), "Строк в файле: ")};
+        return {0, Decimal(*line, "Строки ещё считаются: ") + "-я пока не найдена"};
+    };
+    TextRequest request;
+    request.Caption = "Переход";
+    request.Prompt = std::string(LinePrompt);
+    request.Initial = Decimal(index.LineNumberAt(lines_->Top).value_or(1), ":");
+    request.Check = [target](std::string_view text) { return target(text).Refusal; };
+    const std::optional<std::string> text = Messages.AskText(request);
+    if (!text) return;
+    const GoToTarget found = target(*text);
+    if (!found.Ok() || !lines_) return;
+    ShowLinesFrom(lines_->Rows.LineStartNear(found.Offset, LineLookBack));
+    Memo1.SetFocus();
+}
+
+void Viewer::FollowLines() {
+    LineViewParts& view = *lines_;
+    const FileStamp stamp = GetFileStamp(state_.CurrentFile);
+    if (stamp.Inode == 0) return;  // renamed or deleted: wait for a file under the name, as tail -F
+    const bool replaced = stamp.Inode != view.FollowedInode;
+    const bool shrank = !replaced && stamp.Size < state_.ViewFileSize;
+    const bool atEnd = view.Page.empty() || view.Page.back().Next >= view.Rows.Size();
+    MeasureFile();
+    const std::int64_t top = view.Top;
+    EnterLineView(replaced ? 0 : shrank || atEnd ? state_.ViewFileSize : top, false);
+    if (replaced) Surface.ShowNote("Файл заменён новым — показан с начала");
+    if (shrank) Surface.ShowNote("Файл укорочен");
+}
+
+void Viewer::NoteFoundEncoding() {
+    if (!Surface.ShowsNotes() || state_.CurrentFile == detectedPath_) return;
+    detectedPath_ = state_.CurrentFile;
+    const std::optional<CodePageMode> mode = ModeOfEncoding(DetectFileEncoding(state_.CurrentFile));
+    if (!mode || *mode == state_.Mode || !CanChooseCodePage(*mode)) return;
+    const ModeCodec& codec = CodecOf(*mode);
+    std::string note = "Похоже на ";
+    note += codec.Caption;
+    note += " — ";
+    note += codec.Key.empty() ? "Ctrl+D" : codec.Key;
+    Surface.ShowNote(note);
+}
+
+void Viewer::ChooseFoundCodePage() {
+    if (state_.CurrentFile.empty()) return;
+    const std::optional<CodePageMode> mode = ModeOfEncoding(DetectFileEncoding(state_.CurrentFile));
+    if (mode && *mode != state_.Mode) ChooseCodePage(*mode);
+}
+
+}  // namespace sorvel

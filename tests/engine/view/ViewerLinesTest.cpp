@@ -1,0 +1,238 @@
+// The line view through the viewer's commands: entering from a page, the keys and the wheel,
+// the margin, searches and go-to, leaving it, the code page, follow, the encoding note.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "TempFolder.h"
+#include "ViewerTestRig.h"
+#include "view/PageRender.h"
+
+namespace sorvel {
+namespace {
+
+using test::ViewerRig;
+
+// "line 1" to "line N", LF-ended, over 64000 bytes: the paged view's file.
+std::string NumberedLines(int count, std::string_view lead = "line ") {
+    std::string text;
+    for (int i = 1; i <= count; ++i) {
+        text += lead;
+        text += std::to_string(i);
+        text += '\n';
+    }
+    return text;
+}
+
+// The text of a pane row without its margin.
+std::string RowText(const ViewerRig& rig, std::int64_t row) {
+    const std::string line = rig.Memo.LineText(row);
+    const std::size_t gap = line.find_first_not_of(' ');
+    const std::size_t text = line.find(' ', gap);
+    return text == std::string::npos ? "" : line.substr(text + 1);
+}
+std::string Margin(const ViewerRig& rig, std::int64_t row) {
+    const std::string line = rig.Memo.LineText(row);
+    const std::size_t first = line.find_first_not_of(' ');
+    return line.substr(first, line.find(' ', first) - first);
+}
+
+// Waits for the background count to reach the file's end.
+void WaitForNumbers(ViewerRig& rig) {
+    for (int i = 0; i < 5000 && (rig.View.LineNumbersPending() || !rig.View.LinesCounted()); ++i) {
+        rig.View.LineCountTick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(rig.View.LineNumbersPending());
+}
+
+class ViewerLines : public ::testing::Test {
+protected:
+    test::TempFolder Folder;
+    std::string Log = Folder.Write("log", NumberedLines(20000));
+    ViewerRig Rig;
+
+    void EnterAtLine(int line) {
+        Rig.Open(Log);
+        // The hex page whose first row holds the line's first byte.
+        const std::string text = NumberedLines(line - 1);
+        Rig.Bar.SetPosition(static_cast<std::int64_t>(text.size()) / PageRowBytes + 1);
+        Rig.View.ShowLineView();
+        WaitForNumbers(Rig);
+    }
+};
+
+TEST_F(ViewerLines, StartsAtTheLineHoldingThePagesFirstByte) {
+    EnterAtLine(1000);
+    EXPECT_TRUE(Rig.View.State().LineView);
+    // The page's first byte lies inside line 999 or 1000: that line comes first.
+    const std::string first = RowText(Rig, 0);
+    EXPECT_TRUE(first == "line 999" || first == "line 1000") << first;
+    EXPECT_EQ(Margin(Rig, 0), first.substr(5));
+    EXPECT_EQ(Rig.Memo.LineCount(), 23);
+    EXPECT_EQ(Rig.Bar.Position(), Rig.View.LineViewTop());
+}
+
+TEST_F(ViewerLines, KeysAndWheelMoveByRowsAndPages) {
+    EnterAtLine(1000);
+    Rig.View.Memo1KeyDown(NavKey::Home);
+    const struct {
+        const char* Name;
+        std::function<void()> Act;
+        const char* FirstRow;
+    } steps[] = {
+        {"Home", [&] { Rig.View.Memo1KeyDown(NavKey::Home); }, "line 1"},
+        {"Up at the start", [&] { Rig.View.Memo1KeyDown(NavKey::Up); }, "line 1"},
+        {"Down", [&] { Rig.View.Memo1KeyDown(NavKey::Down); }, "line 2"},
+        {"PgDn: a pane of rows", [&] { Rig.View.Memo1KeyDown(NavKey::PageDown); }, "line 25"},
+        {"wheel down: 3 rows", [&] { Rig.View.WheelStep(false); }, "line 28"},
+        {"wheel up", [&] { Rig.View.WheelStep(true); }, "line 25"},
+        {"PgUp", [&] { Rig.View.Memo1KeyDown(NavKey::PageUp); }, "line 2"},
+        {"End: the last line at the bottom", [&] { Rig.View.Memo1KeyDown(NavKey::End); },
+         "line 19978"},
+        {"Down at the end", [&] { Rig.View.Memo1KeyDown(NavKey::Down); }, "line 19978"},
+        {"PgDn at the end", [&] { Rig.View.Memo1KeyDown(NavKey::PageDown); }, "line 19978"},
+        {"Up", [&] { Rig.View.Memo1KeyDown(NavKey::Up); }, "line 19977"},
+    };
+    for (const auto& step : steps) {
+        step.Act();
+        WaitForNumbers(Rig);
+        EXPECT_EQ(RowText(Rig, 0), step.FirstRow) << step.Name;
+        EXPECT_EQ(Rig.Memo.LineCount(), 23) << step.Name;
+    }
+    EXPECT_EQ(RowText(Rig, 22), "line 19999");
+    EXPECT_EQ(Margin(Rig, 22), "19999");
+}
+
+TEST_F(ViewerLines, TheBarIsTheBytePosition) {
+    EnterAtLine(1);
+    const auto size = static_cast<std::int64_t>(NumberedLines(20000).size());
+    EXPECT_EQ(Rig.Bar.Max(), size);
+    // Dragged to a byte: the row holding it comes first.
+    const auto line500 = static_cast<std::int64_t>(NumberedLines(499).size());
+    Rig.Bar.SetPosition(line500 + 3);
+    EXPECT_EQ(RowText(Rig, 0), "line 500");
+    EXPECT_EQ(Rig.Bar.Position(), line500);
+}
+
+TEST_F(ViewerLines, SearchesShowTheHitSelectedAndGoOnAfterIt) {
+    Log = Folder.Write("hits", NumberedLines(9000) + "a needle here\n" + NumberedLines(9000) +
+                                   "NEEDLE again\n" + NumberedLines(10));
+    EnterAtLine(1);
+    Rig.Surface.SearchText = "needle";
+    Rig.View.RunSearch();
+    const auto selected = [&] {
+        return Rig.Memo.Chars().substr(static_cast<std::size_t>(Rig.Memo.SelStart()),
+                                       static_cast<std::size_t>(Rig.Memo.SelLength()));
+    };
+    EXPECT_EQ(selected(), U"needle");
+    EXPECT_EQ(RowText(Rig, 1), "a needle here");  // the row before it above
+    Rig.View.SearchNext();
+    EXPECT_EQ(selected(), U"NEEDLE");
+    Rig.View.SearchPrevious();
+    EXPECT_EQ(selected(), U"needle");
+    EXPECT_TRUE(Rig.Dialogs.Messages.empty());
+    Rig.View.SearchPrevious();
+    ASSERT_EQ(Rig.Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Rig.Dialogs.Messages[0].Text, "Ничего не найдено");
+}
+
+TEST_F(ViewerLines, GoToTakesALineNumberOrAnAddress) {
+    EnterAtLine(1);
+    Rig.Dialogs.Answers = {":0", ":30000", ":12345"};
+    Rig.View.GoToAddress();
+    EXPECT_EQ(RowText(Rig, 0), "line 12345");
+    ASSERT_EQ(Rig.Dialogs.Refusals.size(), 2u);
+    EXPECT_EQ(Rig.Dialogs.Refusals[1], "Строк в файле: 20000");
+    Rig.Dialogs.Answers = {"#" + std::to_string(NumberedLines(41).size() + 2)};
+    Rig.View.GoToAddress();
+    EXPECT_EQ(RowText(Rig, 0), "line 42");
+}
+
+TEST_F(ViewerLines, TxtHexLeavesForTheHexPageOfTheTopByte) {
+    EnterAtLine(5000);
+    const std::int64_t top = Rig.View.LineViewTop();
+    Rig.View.Button5Click();
+    EXPECT_FALSE(Rig.View.State().LineView);
+    EXPECT_FALSE(Rig.View.State().TextView);
+    EXPECT_EQ(Rig.AddressOf(0), HexAddressText(top / PageRowBytes * PageRowBytes));
+}
+
+TEST_F(ViewerLines, TheMarginShowsByteOffsetsUntilCounted) {
+    // 4 GiB of sparse bytes: the count cannot reach the middle before the first page.
+    constexpr std::int64_t middle = std::int64_t{2} << 30;
+    const std::string huge =
+        Folder.WriteSparse("huge", 2 * middle, {{middle - 1, "\nmid\n"}, {2 * middle - 1, "\n"}});
+    Rig.Open(huge);
+    Rig.Bar.SetPosition(middle / PageRowBytes + 1);
+    Rig.View.ShowLineView();
+    EXPECT_EQ(Margin(Rig, 0), "#" + std::to_string(middle));
+    EXPECT_EQ(RowText(Rig, 0), "mid");
+    EXPECT_TRUE(Rig.View.LineNumbersPending());
+    // Ends, moves and leaves without waiting for the count.
+    Rig.View.Memo1KeyDown(NavKey::End);
+    Rig.View.Memo1KeyDown(NavKey::PageUp);
+    Rig.View.Button5Click();
+}
+
+TEST_F(ViewerLines, CodePagesDecodeTheRows) {
+    Log = Folder.Write("utf8", NumberedLines(10000, "строка "));
+    EnterAtLine(1);
+    Rig.View.ChooseCodePage(CodePageMode::Utf8);
+    EXPECT_TRUE(Rig.View.State().LineView);
+    EXPECT_EQ(Rig.Memo.LineChars(0).substr(Rig.Memo.LineChars(0).size() - 8), U"строка 1");
+}
+
+TEST_F(ViewerLines, FollowGrowsAtTheEndShrinksAndWaitsForARotatedFile) {
+    EnterAtLine(1);
+    Rig.Surface.NotesShown = true;
+    Rig.View.Memo1KeyDown(NavKey::End);
+    Rig.View.SetFollow(true);
+    const auto append = [&](const std::string& path, const std::string& text) {
+        std::FILE* file = std::fopen(path.c_str(), "ab");
+        std::fputs(text.c_str(), file);
+        std::fclose(file);
+    };
+    append(Log, "new line\n");
+    Rig.View.FollowTick();
+    EXPECT_EQ(RowText(Rig, 22), "new line");
+
+    ASSERT_EQ(::truncate(Log.c_str(), static_cast<off_t>(NumberedLines(9000).size())), 0);
+    Rig.View.FollowTick();
+    EXPECT_EQ(RowText(Rig, 22), "line 9000");
+    EXPECT_EQ(Rig.Surface.PaneNotes.back(), "Файл укорочен");
+
+    // Renamed away: the view waits, with no error; a new file under the name is read from
+    // its start.
+    ASSERT_EQ(std::rename(Log.c_str(), (Log + ".1").c_str()), 0);
+    Rig.View.FollowTick();
+    Rig.View.FollowTick();
+    EXPECT_TRUE(Rig.View.Following());
+    EXPECT_TRUE(Rig.Dialogs.Messages.empty());
+    Folder.Write("log", NumberedLines(7000, "fresh "));
+    Rig.View.FollowTick();
+    EXPECT_EQ(RowText(Rig, 0), "fresh 1");
+    EXPECT_EQ(Rig.Surface.PaneNotes.back(), "Файл заменён новым — показан с начала");
+}
+
+TEST(EncodingNote, TellsTheModeFoundAndCtrlDChoosesIt) {
+    test::TempFolder folder;
+    ViewerRig rig;
+    rig.Surface.NotesShown = true;
+    rig.Open(folder.Write("utf8", "Привет, мир: просто текст в UTF-8.\n"));
+    ASSERT_EQ(rig.Surface.PaneNotes.size(), 1u);
+    EXPECT_EQ(rig.Surface.PaneNotes[0], "Похоже на UTF-8 — Ctrl+U");
+    rig.View.ChooseFoundCodePage();
+    EXPECT_EQ(rig.View.ActiveCodePage(), CodePageMode::Utf8);
+    // The same file again, or one in the mode on view or in ASCII: nothing to say.
+    rig.Open(folder.Write("ascii", "plain\n"));
+    EXPECT_EQ(rig.Surface.PaneNotes.size(), 1u);
+}
+
+}  // namespace
+}  // namespace sorvel
