@@ -156,6 +156,15 @@ std::string FileListBox::FileName() const {
     return selected.isEmpty() ? std::string() : RawOf(*selected.front());
 }
 
+void FileListBox::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || FileName().empty()) {
+        QListWidget::keyPressEvent(event);
+        return;
+    }
+    if (OnDblClick) RunThrough(Guard, OnDblClick);
+}
+
 void FileListBox::mouseDoubleClickEvent(QMouseEvent* event) {
     QListWidget::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && OnDblClick) RunThrough(Guard, OnDblClick);

@@ -69,6 +69,8 @@ public:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Enter on a selected file opens it, as a double-click does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::string directory_;

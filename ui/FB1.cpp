@@ -1,6 +1,7 @@
 #include "FB1.h"
 
 #include <unistd.h>
+#include <QKeyEvent>
 #include <QShowEvent>
 #include <QTextDocument>
 #include <climits>
@@ -88,6 +89,19 @@ void TFB::showEvent(QShowEvent* event) {
     FitOuterSize(*this, OuterBounds.size());
 }
 
+void TFB::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    BackToMainWindow();
+}
+
+void TFB::BackToMainWindow() {
+    hide();
+    if (parentWidget() != nullptr) parentWidget()->window()->activateWindow();
+}
+
 // A tooltip takes text that looks like markup for markup; a file name is shown as it is.
 void TFB::SetFileListHint(const QString& hint) {
     fileListHint_ = hint;
@@ -108,8 +122,7 @@ void TFB::FileListBox1DblClick() {
     const std::string name = FileListBox1->FileName();
     // An error ends the handler here: the chooser stays.
     viewer_.OpenFile(name.empty() ? std::string() : JoinPath(FileListBox1->Directory(), name));
-    hide();
-    if (parentWidget() != nullptr) parentWidget()->window()->activateWindow();
+    BackToMainWindow();
 }
 
 }  // namespace sorvel

@@ -45,11 +45,15 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Esc closes the chooser.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void CreateControls(const std::string& folder);
     void LayOut();
     void SetFileListHint(const QString& hint);
+    // Hidden, the main window active again.
+    void BackToMainWindow();
 
     Viewer& viewer_;
     CommandGuard guard_;

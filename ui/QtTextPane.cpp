@@ -406,6 +406,15 @@ bool QtTextPane::event(QEvent* event) {
 
 void QtTextPane::keyPressEvent(QKeyEvent* event) {
     if (OnKeyDown) OnKeyDown(event);
+    // The keyboard's ways to the context menu, at the caret.
+    if (event->key() == Qt::Key_Menu ||
+        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        const QPoint at = CaretRect().center().toPoint();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));
+        contextMenuEvent(&menu);
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Copy)) {
         Copy();
     } else if (event->matches(QKeySequence::SelectAll)) {

@@ -44,6 +44,7 @@ QPushButton* MakeButton(QWidget* parent, QRect bounds, const char* caption, cons
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
     button->setGeometry(bounds);
     button->setToolTip(QString::fromUtf8(hint));
+    button->setAutoDefault(true);  // Enter presses the focused button, as in a dialog
     if (bold) button->setFont(SansFont(11, true));
     return button;
 }

@@ -5,7 +5,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <functional>
 #include <set>
 #include <string>
@@ -146,6 +149,40 @@ TEST_F(CommandActionsTest, TheNewKeysDoWhatTheirCommandsDo) {
         EXPECT_FALSE(form->isVisible());
     }
     EXPECT_EQ(closed.count(), 3);
+}
+
+// Enter presses the focused button; Shift+F10 and the Menu key open the pane's context
+// menu, once, with the table's entries in it.
+TEST_F(CommandActionsTest, EnterPressesAButtonAndKeysOpenTheContextMenu) {
+    Start({LargeFile()});
+    form->Button5->setFocus();
+    Press(Qt::Key_Return);
+    EXPECT_TRUE(Engine().State().TextView);  // TXT - HEX, pressed
+    form->Button5->setFocus();               // which gave the pane the focus
+    Press(Qt::Key_Enter);
+    EXPECT_FALSE(Engine().State().TextView);
+
+    for (const QKeyCombination key : {Qt::SHIFT | Qt::Key_F10, QKeyCombination(Qt::Key_Menu)}) {
+        Pane().setFocus();
+        int opened = 0;
+        QStringList entries;
+        // The menu runs its own loop: looked at, then closed from inside it.
+        const std::function<void()> look = [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            ++opened;
+            for (QAction* action : menu->actions()) entries << action->text();
+            menu->close();
+        };
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, look);
+        poll.start(10);
+        Press(key.key(), key.keyboardModifiers());
+        QTest::qWait(50);
+        EXPECT_EQ(opened, 1) << key.toCombined();
+        EXPECT_TRUE(entries.join('|').contains(QString::fromUtf8("Искать дальше\tF3")))
+            << entries.join('|').toStdString();
+    }
 }
 
 }  // namespace
