@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "search/RegexScan.h"
+
 namespace sorvel {
 namespace {
 
@@ -92,6 +94,7 @@ RangeEnd ScanBackward(const ScanJob& job, const ReadSlots& slots, std::int64_t f
 
 RangeEnd ScanRange(const ScanJob& job, const ReadSlots& slots, std::int64_t first,
                    std::int64_t last, const ChunkRead& onChunk) {
+    if (job.Regex) return ScanRegexRange(job, slots.ReadBytes(), first, last, onChunk);
     return job.Backward ? ScanBackward(job, slots, first, last, onChunk)
                         : ScanForward(job, slots, first, last, onChunk);
 }

@@ -11,6 +11,7 @@
 #include "search/FileSearchKernels.h"
 #include "search/FileSearchPattern.h"
 #include "search/FileSearchReads.h"
+#include "search/RegexPattern.h"
 
 namespace sorvel {
 
@@ -42,6 +43,11 @@ struct ScanJob {
     std::int64_t First = 0;
     std::int64_t Last = 0;
     bool Backward = false;
+    // A regular expression's scan in place of the pattern's (which is then one byte long, so
+    // that pieces do not overlap): a match begins from First up to Last, and its line may
+    // be read on up to ReadEnd.
+    const RegexPattern* Regex = nullptr;
+    std::int64_t ReadEnd = 0;
 };
 
 // Told each chunk as it is read (its offset and the bytes it got); false ends the scan.
