@@ -128,6 +128,30 @@ DecodedText DecodeTextPage(CodePageMode mode, std::string_view bytes, std::int64
     return text;
 }
 
+int PageContextBytes(CodePageMode mode) {
+    const ModeCodec& codec = CodecOf(mode);
+    return codec.DecodesTextPages && !codec.OneBytePerChar ? 3 : 0;
+}
+
+DecodedText DecodePageChars(CodePageMode mode, std::string_view before, std::string_view page,
+                            std::string_view after, std::int64_t offset) {
+    std::string bytes;
+    bytes.reserve(before.size() + page.size() + after.size());
+    ((bytes += before) += page) += after;
+    const auto start = static_cast<std::int64_t>(before.size());
+    const auto end = start + static_cast<std::int64_t>(page.size());
+    // Decoding a few bytes early finds the same characters from the page's start on: a lead
+    // byte is never a continuation byte, so no sequence begun before is taken for one here.
+    const DecodedText all = DecodeTextPage(mode, bytes, offset - start, true);
+    DecodedText shown;
+    for (std::size_t i = 0; i < all.Chars.size(); ++i) {
+        if (all.Offsets[i] < start || all.Offsets[i] >= end) continue;
+        shown.Chars.push_back(all.Chars[i]);
+        shown.Offsets.push_back(offset - start + all.Offsets[i]);
+    }
+    return shown;
+}
+
 std::string WholeFileText(CodePageMode mode, const std::uint8_t* bytes, std::int64_t count) {
     return To1251(DecodeWholeFile(mode, BytesView(bytes, count)).Chars);
 }

@@ -60,6 +60,17 @@ DecodedText DecodeWholeFile(CodePageMode mode, std::string_view bytes, bool offs
 DecodedText DecodeTextPage(CodePageMode mode, std::string_view bytes, std::int64_t offset,
                            bool offsets = false);
 
+// Bytes a text page reads on either side of its own in a mode whose characters span bytes,
+// and none in the others.
+int PageContextBytes(CodePageMode mode);
+// A text page's characters: exactly those whose first byte lies in `page` (read at
+// `offset`), each one whole. `before` and `after` are the PageContextBytes bytes of the file
+// just before and after the page (fewer at the file's ends): a character cut by the page's
+// end is read to its end, and the bytes at its start that belong to a character begun before
+// it are not shown. Offsets, always filled, are file offsets.
+DecodedText DecodePageChars(CodePageMode mode, std::string_view before, std::string_view page,
+                            std::string_view after, std::int64_t offset);
+
 // The same in Windows-1251, '?' for each character 1251 lacks.
 std::string WholeFileText(CodePageMode mode, const std::uint8_t* bytes, std::int64_t count);
 std::string TextPageText(CodePageMode mode, const std::uint8_t* bytes, std::int64_t count,

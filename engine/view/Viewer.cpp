@@ -163,15 +163,25 @@ void Viewer::ShowPage() {
     Memo1.Clear();
     if (page.Count <= 0) return;
     std::int64_t got = 0;
+    const int context = state_.TextView ? PageContextBytes(ActiveCodePage()) : 0;
+    std::string before(static_cast<std::size_t>(std::min<std::int64_t>(context, page.Offset)),
+                       '\0');
+    std::string after(static_cast<std::size_t>(context), '\0');
     {
         const ReadOnlyFile file(state_.CurrentFile);
         got = static_cast<std::int64_t>(file.ReadAt(page.Offset, state_.FileBuffer.data(),
                                                     static_cast<std::size_t>(page.Count)));
+        before.resize(file.ReadAt(page.Offset - std::ssize(before), before.data(), before.size()));
+        after.resize(got < page.Count ? 0
+                                      : file.ReadAt(page.Offset + got, after.data(), after.size()));
     }
     // Built from the bytes actually read: a file that shrank gives a shorter page.
     const std::uint8_t* bytes = state_.FileBuffer.data();
     if (state_.TextView) {
-        Memo1.SetChars(DecodeTextPage(ActiveCodePage(), BytesView(bytes, got), page.Offset).Chars);
+        DecodedText text =
+            DecodePageChars(ActiveCodePage(), before, BytesView(bytes, got), after, page.Offset);
+        Memo1.SetChars(text.Chars);
+        pageCharOffsets_ = std::move(text.Offsets);
         return;
     }
     for (std::int64_t row = 0; row < got; row += PageRowBytes)

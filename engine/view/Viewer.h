@@ -264,6 +264,8 @@ private:
     std::string detectedPath_;  // the file whose encoding was last found on opening
 
     ViewState state_;
+    // The file offset of each character of the text page on view (its first byte).
+    std::vector<std::int64_t> pageCharOffsets_;
     TextPane& Memo1;
     PageBar& ScrollBar1;
     WindowSurface& Surface;

@@ -1,6 +1,8 @@
 // Go to address: the offset typed into the dialog, shown as a search hit is shown.
 #include <algorithm>
 
+#include <algorithm>
+
 #include "text/CodePageModes.h"
 #include "view/GoToAddress.h"
 #include "view/PageRender.h"
@@ -23,34 +25,27 @@ void SelectRowAddress(TextPane& memo, std::int64_t rowOffset) {
     }
 }
 
-bool IsUtf8Continuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
-
 }  // namespace
 
-// A text page's characters are its bytes one for one, except in UTF-8: there the bytes before
-// the hit are decoded as the page was, moved out of a cut sequence, and the selection is made
-// only where that decoding is the pane's own text.
+// The characters of the page that hold the bytes: from the one the first byte is part of to
+// the one the last is part of, by the first bytes the page was decoded with, and only while
+// the pane still holds that page.
 void Viewer::SelectPageBytes(std::int64_t offset, std::int64_t length) {
-    const std::int64_t pageOffset = state_.PageOffset;
     const PageWindow page =
         CalcPageWindow(ScrollBar1.Position(), ScrollBar1.Max(), state_.LinesPerPage,
                        state_.TextView, state_.ViewFileSize);
-    const std::int64_t pageEnd = pageOffset + page.Count;
-    if (page.Offset != pageOffset || offset < pageOffset || offset >= pageEnd) return;
-    const std::uint8_t* bytes = state_.FileBuffer.data();
-    std::int64_t first = offset;
-    std::int64_t end = std::min(offset + std::max<std::int64_t>(length, 1), pageEnd);
-    const CodePageMode mode = ActiveCodePage();
-    if (!CodecOf(mode).OneBytePerChar) {
-        while (first > pageOffset && IsUtf8Continuation(bytes[first - pageOffset])) --first;
-        while (end < pageEnd && IsUtf8Continuation(bytes[end - pageOffset])) ++end;
-    }
-    const std::string before = TextPageText(mode, bytes, first - pageOffset, pageOffset);
-    const std::string through = TextPageText(mode, bytes, end - pageOffset, pageOffset);
-    if (through.size() <= before.size() || Memo1.Text().compare(0, through.size(), through) != 0)
+    const std::vector<std::int64_t>& starts = pageCharOffsets_;
+    if (page.Offset != state_.PageOffset || starts.empty() || Memo1.Size() != std::ssize(starts) ||
+        offset < state_.PageOffset || offset >= state_.PageOffset + page.Count)
         return;
-    Memo1.SetSelStart(static_cast<std::int64_t>(before.size()));
-    Memo1.SetSelLength(static_cast<std::int64_t>(through.size() - before.size()));
+    const std::int64_t last = offset + std::max<std::int64_t>(length, 1) - 1;
+    const auto holding = [&starts](std::int64_t byte) {
+        const auto after = std::upper_bound(starts.begin(), starts.end(), byte);
+        return std::max<std::int64_t>(0, after - starts.begin() - 1);
+    };
+    const std::int64_t first = offset < starts.front() ? 0 : holding(offset);
+    Memo1.SetSelStart(first);
+    Memo1.SetSelLength(holding(last) + 1 - first);
 }
 
 void Viewer::ShowFoundRow(std::int64_t offset, std::int64_t length) {

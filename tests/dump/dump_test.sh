@@ -138,7 +138,7 @@ mode_is WIN "$dir/utf8.txt" '\320\237\321\200\320\270\320\262\320\265\321\202\n\
 mode_is KOI8-R "$dir/koi8r.txt" '\317\360\350\342\345\362'
 mode_is DOS "$dir/866.txt" '\317\360'
 mode_is UCODE "$dir/utf16.txt" 'A\r\n'
-mode_is UTF-8 "$dir/utf8.log" '?\360\350\342\345\362%37s' --text --lines 1 --position 2
+mode_is UTF-8 "$dir/utf8.log" '\360\350\342\345\362%37s' --text --lines 1 --position 2
 mode_is UCODE "$dir/utf8.log" '\237\321\200\320\270\320\262\320\265\321\202%37s' --text --lines 1 --position 2
 mode_is utf-8 "$dir/utf8.txt" '\317\360\350\342\345\362\n\354\350\360\011'  # any case
 mode_is Koi8-r "$dir/koi8r.txt" '\317\360\350\342\345\362'

@@ -143,9 +143,9 @@ TEST_F(CodePageMenuTest, TheModeOutlivesTheFileAndReadsTextPagesOfALargeOne) {
     const std::string hexPage = Pane().Text();
     QTest::mouseClick(form->Button5, Qt::LeftButton);
     EXPECT_EQ(Bar().Position(), 2);
-    std::string cutText = Utf8TextIn1251;
-    cutText[0] = '?';  // the П cut by the page's start
-    EXPECT_EQ(Pane().Text().substr(0, Utf8TextIn1251.size()), cutText);
+    // The П begun before the page's start is the page before's.
+    const std::string cutText = Utf8TextIn1251.substr(1);
+    EXPECT_EQ(Pane().Text().substr(0, cutText.size()), cutText);
     QTest::mouseClick(form->Button5, Qt::LeftButton);
     EXPECT_EQ(Pane().Text(), hexPage);
     EXPECT_EQ(Labels(), "UTF-8 / WIN DOS");
@@ -162,9 +162,8 @@ TEST_F(CodePageMenuTest, TheKeyOnALargeFilesTextPageKeepsThePage) {
     EXPECT_EQ(Labels(), "UTF-8 / WIN DOS");
     EXPECT_EQ(Bar().Position(), 2);
     EXPECT_TRUE(Engine().State().TextView);
-    std::string cutText = Utf8TextIn1251;
-    cutText[0] = '?';
-    EXPECT_EQ(Pane().Text().substr(0, Utf8TextIn1251.size()), cutText);
+    const std::string cutText = Utf8TextIn1251.substr(1);
+    EXPECT_EQ(Pane().Text().substr(0, cutText.size()), cutText);
 }
 
 }  // namespace

@@ -151,5 +151,63 @@ TEST(CodePageModes, Utf8DecodingOfMalformedSequencesAndTheMark) {
     }
 }
 
+// A text page shows the characters whose first byte it holds, each whole, from the bytes
+// either side of it; nothing at an edge reads U+FFFD unless the file has it there.
+TEST(CodePageModes, TextPageHoldsTheCharactersItsBytesBegin) {
+    struct Case {
+        const char* Situation;
+        CodePageMode Mode;
+        std::string Before, Page, After;
+        std::u32string Chars;
+        std::vector<std::int64_t> Offsets;
+    };
+    const Case cases[] = {
+        {"cut at both edges",
+         CodePageMode::Utf8,
+         "x\xD0",
+         "\x9F"
+         "ab\xE4\xB8",
+         "\xADz",
+         U"ab中",
+         {1001, 1002, 1003}},
+        {"a four-byte character begun before",
+         CodePageMode::Utf8,
+         "\xF0\x9F\x98",
+         "\x80z",
+         "",
+         U"z",
+         {1001}},
+        {"a stray continuation byte is the page's",
+         CodePageMode::Utf8,
+         "ab",
+         "\x80x",
+         "",
+         U"\uFFFDx",
+         {1000, 1001}},
+        {"cut by the file's end",
+         CodePageMode::Utf8,
+         "",
+         "a\xF0\x9F",
+         "",
+         U"a\uFFFD\uFFFD",
+         {1000, 1001, 1002}},
+        {"8-bit modes take no context",
+         CodePageMode::Koi8r,
+         "",
+         "\x80\xF0",
+         "",
+         U"─П",
+         {1000, 1001}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(static_cast<int>(c.Before.size()) <= PageContextBytes(c.Mode), true);
+        const DecodedText text = DecodePageChars(c.Mode, c.Before, c.Page, c.After, 1000);
+        EXPECT_EQ(text.Chars, c.Chars) << c.Situation;
+        EXPECT_EQ(text.Offsets, c.Offsets) << c.Situation;
+    }
+    EXPECT_EQ(PageContextBytes(CodePageMode::Utf8), 3);
+    EXPECT_EQ(PageContextBytes(CodePageMode::Win), 0);
+}
+
 }  // namespace
 }  // namespace sorvel

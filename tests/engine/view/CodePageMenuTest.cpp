@@ -107,8 +107,9 @@ TEST_F(CodePageMenuTest, LargeFileTextPagesDecodeAndHexPagesStayRaw) {
 
     EXPECT_EQ(Choose(CodePageMode::Utf8), 1);  // the text page stays, decoded
     const std::string decoded = memo_.Text();
-    EXPECT_EQ(decoded.substr(0, 6), "?\xF0\xE8\xE2\xE5\xF2");  // the cut П, then "ривет"
-    EXPECT_EQ(decoded.size(), rawText.size() - 5);  // five two-byte letters, one byte each
+    // The П begun on the page before is not shown, then "ривет", five two-byte letters.
+    EXPECT_EQ(decoded.substr(0, 5), "\xF0\xE8\xE2\xE5\xF2");
+    EXPECT_EQ(decoded.size(), rawText.size() - 6);
     EXPECT_EQ(viewer_.State().PageOffset, 16);
     EXPECT_EQ(rig_.Bar.Position(), 2);
     viewer_.ShowPagedView(false, 23, 2);

@@ -219,8 +219,13 @@ std::string SelectionInContext(const ViewerRig& rig) {
 // Text pages have no address column: a go-to or a byte hit selects the characters of its
 // bytes, one for one, and in UTF-8 the whole character a byte belongs to.
 TEST_F(ViewerCommands, GoToAndByteSearchSelectTheBytesCharactersInTextPages) {
-    const std::string path = Folder.WriteSparse(
-        "text", 128000, {{0x1000, "xMZy"}, {0x2003, "(\xD0\x96x\xD0\x96)"}, {0x3000, "-\xF6-"}});
+    const std::string path = Folder.WriteSparse("text", 128000,
+                                                {{0x1000, "xMZy"},
+                                                 {0x2003, "(\xD0\x96x\xD0\x96)"},
+                                                 {0x3000, "-\xF6-"},
+                                                 {0x4000,
+                                                  "a\xF0\x9F\x98\x80"
+                                                  "b"}});
     const struct {
         const char* What;
         CodePageMode Mode;
@@ -235,6 +240,8 @@ TEST_F(ViewerCommands, GoToAndByteSearchSelectTheBytesCharactersInTextPages) {
         {"UTF-8 bytes of a character", CodePageMode::Utf8, true, "D0 96", "([\xC6]x"},
         {"UTF-8 go-to a sequence's second byte", CodePageMode::Utf8, false, "2008", "x[\xC6])"},
         {"UTF-8 go-to a one-byte character", CodePageMode::Utf8, false, "2006", "\xC6[x]\xC6"},
+        {"UTF-8 go-to a four-byte character's last byte", CodePageMode::Utf8, false, "4004",
+         "a[?]b"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
