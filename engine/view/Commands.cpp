@@ -13,6 +13,7 @@ constexpr CommandRow FixedRows[] = {
     {Command::GoToAddress, "Перейти к адресу…", "Ctrl+G", "", CommandMenu::Context},
     {Command::Reload, "Перечитать файл", "F5", "", CommandMenu::Context},
     {Command::Follow, "Следить за файлом", "Ctrl+T", "", CommandMenu::Context, true},
+    {Command::LineView, "Читать строками", "Ctrl+L", "", CommandMenu::Context},
     {Command::Open, "Открыть", "Ctrl+O", ""},
     {Command::Close, "Закрыть", "Ctrl+W, Ctrl+Q", "Q"},
     {Command::FindField, "К полю поиска", "Ctrl+F", "/"},

@@ -22,6 +22,7 @@ enum class Command {
     GoToAddress,
     Reload,
     Follow,
+    LineView,  // the file read as lines
     PageDown,  // as PgDn and PgUp in the paged view
     PageUp,
     ToStart,  // the file's start and end

@@ -29,6 +29,8 @@ bool Viewer::CanRun(Command command) const {
         case Command::PageDown:
         case Command::PageUp:
             return paged;
+        case Command::LineView:
+            return CanShowLineView();
         case Command::NextFile:
             return CanStepFile(+1);
         case Command::PreviousFile:
@@ -84,6 +86,9 @@ void Viewer::Run(Command command) {
             break;
         case Command::Follow:
             SetFollow(!Following());
+            break;
+        case Command::LineView:
+            ShowLineView();
             break;
         case Command::PageDown:
             Memo1KeyDown(NavKey::PageDown);

@@ -128,6 +128,8 @@ TEST_F(CommandActionsTest, TheNewKeysDoWhatTheirCommandsDo) {
         {Qt::Key_Minus, Qt::ControlModifier, font, "9pt 26 rows"},
         {Qt::Key_0, Qt::ControlModifier, font, "10pt 23 rows"},
         {Qt::Key_O, Qt::ControlModifier, [&] { return std::to_string(chooserShown); }, "1"},
+        {Qt::Key_L, Qt::ControlModifier,
+         [this] { return std::string(Engine().State().LineView ? "lines" : "pages"); }, "lines"},
         {Qt::Key_Right, Qt::AltModifier, [this] { return Pane().Text(); }, "second"},
     };
     Pane().setFocus();
