@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The program starts no process and creates or changes nothing on disk, whatever the
 environment: no session bus address, no runtime folder (and once with one), no private folder
-at all (a home open to others; the user nobody with no home), and a PATH whose first folder
-holds a dbus-launch that would leave a mark. Run under strace -f against a real X server
+at all (a home open to others; the user nobody with no home), a font of the user's own with
+no font cache (fontconfig would write one, in the home or, as root, under /var/cache), and a
+PATH whose first folder holds a dbus-launch that would leave a mark. Run under strace -f against a real X server
 (Xvfb): a whole session through the session driver, then the real program started on a file
 and ended by Esc. Then an About box link is clicked through the link driver: the desktop's
 opener (a fake one on PATH) must get the user's own environment, not the program's.
@@ -91,6 +92,14 @@ def faults(trace_path, programs=1):
     return found
 
 
+def read_fonts(trace_path, font):
+    """Problems unless the traced program read the user's font: it is kept, not left out."""
+    for name, arguments, result, error in calls(trace_path):
+        if name.startswith("open") and first_path(arguments) == font and result != "-1":
+            return []
+    return ["the user's font was not read: " + font]
+
+
 def tree(root):
     """Every path under root with its size and time of change: what the program may not
     touch."""
@@ -110,12 +119,16 @@ class Session:
         self.bin = os.path.join(root, "bin")
         self.home = os.path.join(root, "home")
         self.open_home = os.path.join(root, "open-home")  # not private: no runtime folder
+        self.font_home = os.path.join(root, "font-home")  # a font of its own, no font cache
         self.runtime = os.path.join(root, "runtime")
         self.temp = os.path.join(root, "tmp")
         self.files = os.path.join(root, "files")
         for folder in (self.bin, self.home, self.runtime, self.temp, self.files,
-                       self.open_home):
+                       self.open_home, self.font_home):
             os.mkdir(folder, 0o700)
+        user_fonts = os.path.join(self.font_home, ".local", "share", "fonts")
+        os.makedirs(user_fonts)
+        self.user_font = shutil.copy(USER_FONT, user_fonts)
         # Another user (nobody) reaches the program's file and may write to the temporary
         # folder, as to /tmp.
         for folder, mode in ((root, 0o755), (self.bin, 0o755), (self.files, 0o755),
@@ -170,6 +183,9 @@ def run_driver(session, driver, trace, runtime):
 HOSTILE = {"XDG_CURRENT_DESKTOP": "GNOME", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
            "DBUS_SESSION_BUS_ADDRESS": "autolaunch:;unixexec:path=%s"}
 
+
+# A font the user put in their own font folder (fonts-dejavu-core, in scripts/deps.sh).
+USER_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 
 AS_NOBODY = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
 
@@ -267,6 +283,8 @@ def start_x_server():
 def main():
     driver, sorvel, link_driver = (os.path.abspath(path) for path in sys.argv[1:4])
     missing = [tool for tool in ("strace", "Xvfb", "xdotool") if shutil.which(tool) is None]
+    if not os.path.exists(USER_FONT):
+        missing.append(USER_FONT)
     if missing:
         print("SKIPPED: needs %s (scripts/deps.sh installs them)" % ", ".join(missing))
         return SKIPPED
@@ -287,7 +305,10 @@ def main():
                     ("program, desktop settings and launching bus addresses", lambda trace:
                      run_program(session, sorvel, trace, hostile)),
                     ("program, no private folder (home open to others)", lambda trace:
-                     run_program(session, sorvel, trace, {"HOME": session.open_home}))]
+                     run_program(session, sorvel, trace, {"HOME": session.open_home})),
+                    ("program, a font of the user's own and no font cache", lambda trace:
+                     run_program(session, sorvel, trace, {"HOME": session.font_home})
+                     + read_fonts(trace, session.user_font))]
             nobody = nobody_missing(session, sorvel)
             if nobody is None:
                 runs.append(("program as nobody, no home", lambda trace:
