@@ -213,8 +213,7 @@ void RunAll() {
     const int rounds =
         static_cast<int>(std::max<std::int64_t>(1, EnvNumber("SORVEL_BENCH_ROUNDS", 7)));
     const std::int64_t markerAt = size - 4096 - 7;
-    std::printf("cores usable: %d; the split uses up to %d threads\n", UsableCores(),
-                std::min(8, UsableCores()));
+    std::printf("cores usable: %d, each a thread of the split\n", UsableCores());
     const bench::BenchFolder folder;
     {
         const std::string random =

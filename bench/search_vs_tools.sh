@@ -4,7 +4,7 @@
 #   random  random bytes, the 12-byte marker SorvelNeedle near the end, searched in small letters
 #   spaces  lines of ten spaces, one run of twelve near the end, searched as twelve spaces
 # Contenders: cat; a parallel read of the file in as many equal ranges as the search has
-# threads (min(8, cores)), one dd each (the read limit for that many threads); sorvel with
+# threads (every usable core), one dd each (the read limit for that many threads); sorvel with
 # its threads and pinned to one core (taskset: the search then runs in one thread); grep -a
 # and rg -a. Every contender runs once per round, in turn, for RUNS rounds; the figures are
 # the medians, with each one's time as a ratio to cat's and to the parallel read's.
@@ -16,7 +16,7 @@ dump="${1:-build}/app/sorvel-dump"
 size=$(( ${SIZE_MIB:-2048} * 1024 * 1024 ))
 runs=${RUNS:-7}
 cores=$(nproc)
-threads=$(( cores < 8 ? cores : 8 ))
+threads=$cores
 marker_at=$(( size - 4096 - 7 ))
 dir=$(mktemp -d /tmp/sorvel-search-XXXXXX)
 trap 'rm -rf "$dir"' EXIT

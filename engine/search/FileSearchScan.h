@@ -26,7 +26,8 @@ struct ScanSettings {
     // From this many bytes to scan, the scan is split into pieces that threads read and
     // scan (the events stay on the caller's thread); tests set it low to split small scans.
     std::int64_t SplitFrom = std::int64_t{8} << 20;
-    // Threads of a split scan; 0: as many as the cores this process may use, at most 8.
+    // Threads of a split scan; 0: as many as the cores this process may use (its affinity),
+    // fewer only where the scan is too short to give each one a few MiB.
     int Threads = 0;
     // Bytes of one piece of a split scan; 0: chosen from the size and the threads.
     std::int64_t PieceBytes = 0;

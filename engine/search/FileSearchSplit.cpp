@@ -29,7 +29,10 @@ bool EventClock::Scanned(std::size_t bytes, std::int64_t reached) {
 
 namespace {
 
-constexpr int MaxThreads = 8;
+// A thread is started for at least this many bytes of the scan, so that its start and its
+// slots (well under a millisecond) stay small beside its share; from 60 MiB on, every
+// usable core takes part.
+constexpr std::int64_t MinThreadBytes = std::int64_t{4} << 20;
 // A longer pattern is scanned in one thread: each thread's slots hold it twice.
 constexpr std::size_t MaxSplitPattern = std::size_t{1} << 20;
 constexpr std::int64_t MaxPieces = 65536;
@@ -221,8 +224,11 @@ private:
 // The split scan; nothing when no thread could be started (the caller then scans alone).
 std::optional<SearchHit> ScanSplit(const ScanJob& job, const ScanSettings& settings,
                                    EventClock& clock) {
-    const int threads =
-        settings.Threads > 0 ? settings.Threads : std::min(MaxThreads, UsableCores());
+    const int threads = settings.Threads > 0
+                            ? settings.Threads
+                            : static_cast<int>(std::min<std::int64_t>(
+                                  UsableCores(), std::max<std::int64_t>(
+                                                     2, (job.Last - job.First) / MinThreadBytes)));
     if (threads < 2 || job.Pattern.Length > MaxSplitPattern) return std::nullopt;
     const std::int64_t pieceBytes = PieceBytesFor(settings, job.Last - job.First, threads);
     SplitScan scan(job, pieceBytes);

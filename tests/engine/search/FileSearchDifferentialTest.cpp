@@ -204,6 +204,49 @@ TEST(FileSearchDifferentialTest, RunsOfOneCharacter) {
     }
 }
 
+// Fifteen threads, as many as a large machine gives the scan, over random piece sizes with
+// occurrences placed on the pieces' edges: ending at one, across one, starting at one. The
+// text around them is made of the pattern's own bytes, so near misses cross edges too.
+TEST(FileSearchDifferentialTest, FifteenThreadsWithHitsOnPieceEdges) {
+    Rng rng(15);
+    const CaseTables tables1251 = Cp1251CaseTables();
+    for (int round = 0; round < 300; ++round) {
+        const auto piece = static_cast<std::int64_t>(1 + Below(rng, 600));
+        const auto pieces = static_cast<std::int64_t>(15 + Below(rng, 30));
+        std::string data = RandomContent(rng, static_cast<std::size_t>(piece * pieces) +
+                                                  Below(rng, static_cast<std::size_t>(piece)));
+        if (data.empty()) continue;
+        const std::string text = RandomPattern(rng, data, tables1251);
+        const auto n = static_cast<std::int64_t>(text.size());
+        for (std::size_t hits = 1 + Below(rng, 4); hits > 0; --hits) {
+            const std::int64_t edge = piece * static_cast<std::int64_t>(1 + Below(rng, pieces));
+            const std::int64_t at =
+                edge - n + static_cast<std::int64_t>(Below(rng, text.size() + 1));
+            if (at >= 0 && at + n <= static_cast<std::int64_t>(data.size()))
+                data.replace(static_cast<std::size_t>(at), text.size(), text);
+        }
+        const SearchPattern pattern = SearchPattern::Text(text, tables1251);
+        const auto size = static_cast<std::int64_t>(data.size());
+        const ByteReader read = MemoryReader(data);
+        const auto from = static_cast<std::int64_t>(Below(rng, data.size() + 1));
+        for (const SearchDirection direction :
+             {SearchDirection::Forward, SearchDirection::Backward}) {
+            const bool back = direction == SearchDirection::Backward;
+            const std::int64_t expected = back ? LastMatchByDefinition(data, pattern, from)
+                                               : FirstMatchByDefinition(data, pattern, from);
+            const ScanSettings settings{.ReadBytes = 1 + Below(rng, 700),
+                                        .SplitFrom = 2,
+                                        .Threads = 15,
+                                        .PieceBytes = piece};
+            ASSERT_EQ(SearchInSourceWith(read, size, pattern, direction, from, {}, settings).Offset,
+                      expected)
+                << (back ? "backwards" : "forwards") << ", round " << round << ", size " << size
+                << ", pieces of " << piece << ", pattern length " << n << ", from " << from
+                << ", reads " << settings.ReadBytes;
+        }
+    }
+}
+
 // Guard bytes: past the end of what a kernel scans lie bytes that would complete a match;
 // the kernel may load them but must not count them.
 TEST(FileSearchDifferentialTest, KernelsIgnoreBytesPastTheEnd) {
