@@ -426,7 +426,9 @@ int main(int argc, char** argv) {
             // The address as the window's dialog takes it; a refusal is what it would show.
             const sorvel::GoToAnswer answer = viewer.GoTo(*request.GoTo);
             if (!answer.Position) {
-                ReportError(answer.Refusal + "\n");
+                ReportError("sorvel-dump: " +
+                            sorvel::EnglishRefusal(answer.Reason, viewer.State().ViewFileSize) +
+                            "\n");
                 return 1;
             }
             return WriteAll(stdout, std::to_string(*answer.Position) + "\n") ? 0 : 1;

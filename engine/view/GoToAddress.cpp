@@ -71,37 +71,75 @@ Share ShareOf(std::string_view percent, std::int64_t size) {
     return {true, false, static_cast<std::int64_t>(hundredths / 100)};
 }
 
-GoToTarget Refused(std::string reason) { return {0, std::move(reason)}; }
+// Each refusal in the window's Russian and the command line's English; the last byte's
+// address follows the past-end one.
+struct RefusalText {
+    GoToRefusal Reason;
+    std::string_view Russian;
+    std::string_view English;
+};
+constexpr RefusalText RefusalTexts[] = {
+    {GoToRefusal::NoAddress, "Введите адрес: 1F400, 0x1F400, #128000 или 50%",
+     "type an address: 1F400, 0x1F400, #128000 or 50%"},
+    {GoToRefusal::Negative, "Адрес не может быть отрицательным", "an address cannot be negative"},
+    {GoToRefusal::PercentNeedsShare, "Перед % нужно число от 0 до 100",
+     "% needs a number from 0 to 100 before it"},
+    {GoToRefusal::Over100, "Больше 100%", "more than 100%"},
+    {GoToRefusal::HashNeedsDecimal, "После # нужно десятичное число",
+     "# needs a decimal number after it"},
+    {GoToRefusal::NotHex, "Не шестнадцатеричное число (или #десятичное, или %)",
+     "not a hexadecimal number (nor #decimal, nor %)"},
+    {GoToRefusal::EmptyFile, "Файл пуст: в нём нет байтов", "the file is empty: it has no bytes"},
+    {GoToRefusal::PastEnd, "Адрес за концом файла: последний байт ",
+     "the address is past the file's end: its last byte is "},
+};
+
+std::string RefusalIn(GoToRefusal reason, std::int64_t fileSize, bool english) {
+    for (const RefusalText& text : RefusalTexts) {
+        if (text.Reason != reason) continue;
+        std::string refusal(english ? text.English : text.Russian);
+        if (reason == GoToRefusal::PastEnd) refusal += HexAddressText(fileSize - 1);
+        return refusal;
+    }
+    return {};
+}
+
+GoToTarget Refused(GoToRefusal reason, std::int64_t fileSize = 0) {
+    return {0, RefusalIn(reason, fileSize, false), reason};
+}
 
 }  // namespace
 
 GoToTarget ParseGoToAddress(std::string_view text, std::int64_t fileSize) {
     text = Trimmed(text);
-    if (text.empty()) return Refused("Введите адрес: 1F400, 0x1F400, #128000 или 50%");
+    if (text.empty()) return Refused(GoToRefusal::NoAddress);
     std::optional<std::int64_t> offset;
     const bool percent = text.back() == '%';
     std::string_view number = percent ? Trimmed(text.substr(0, text.size() - 1)) : text;
     if (!percent && number.starts_with('#')) number = Trimmed(number.substr(1));
-    if (number.starts_with('-')) return Refused("Адрес не может быть отрицательным");
+    if (number.starts_with('-')) return Refused(GoToRefusal::Negative);
     if (percent) {
         const Share share = ShareOf(number, fileSize);
-        if (!share.Number) return Refused("Перед % нужно число от 0 до 100");
-        if (share.Over100) return Refused("Больше 100%");
+        if (!share.Number) return Refused(GoToRefusal::PercentNeedsShare);
+        if (share.Over100) return Refused(GoToRefusal::Over100);
         offset = share.Offset;
         // 100% is the end: its last byte.
         if (*offset >= fileSize) offset = fileSize > 0 ? fileSize - 1 : 0;
     } else if (text.starts_with('#')) {
         offset = Number(number, 10);
-        if (!offset) return Refused("После # нужно десятичное число");
+        if (!offset) return Refused(GoToRefusal::HashNeedsDecimal);
     } else {
         if (number.starts_with("0x") || number.starts_with("0X")) number.remove_prefix(2);
         offset = Number(number, 16);
-        if (!offset) return Refused("Не шестнадцатеричное число (или #десятичное, или %)");
+        if (!offset) return Refused(GoToRefusal::NotHex);
     }
-    if (*offset != 0 && fileSize <= 0) return Refused("Файл пуст: в нём нет байтов");
-    if (*offset != 0 && *offset >= fileSize)
-        return Refused("Адрес за концом файла: последний байт " + HexAddressText(fileSize - 1));
+    if (*offset != 0 && fileSize <= 0) return Refused(GoToRefusal::EmptyFile);
+    if (*offset != 0 && *offset >= fileSize) return Refused(GoToRefusal::PastEnd, fileSize);
     return {*offset, {}};
+}
+
+std::string EnglishRefusal(GoToRefusal reason, std::int64_t fileSize) {
+    return RefusalIn(reason, fileSize, true);
 }
 
 }  // namespace sorvel

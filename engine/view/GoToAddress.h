@@ -16,12 +16,29 @@
 
 namespace sorvel {
 
+// Why a text names no offset of the file.
+enum class GoToRefusal {
+    None,
+    NoAddress,          // nothing typed
+    Negative,           // "-5"
+    PercentNeedsShare,  // "x%"
+    Over100,            // "101%"
+    HashNeedsDecimal,   // "#x"
+    NotHex,             // "12G"
+    EmptyFile,          // any offset but 0 in an empty file
+    PastEnd,            // at or past the end
+};
+
 struct GoToTarget {
     std::int64_t Offset = 0;
     std::string Refusal;  // empty when the text names an offset in the file
+    GoToRefusal Reason = GoToRefusal::None;
     bool Ok() const { return Refusal.empty(); }
 };
 
 GoToTarget ParseGoToAddress(std::string_view text, std::int64_t fileSize);
+
+// The refusal in English, for the command line (the window's dialog says it in Russian).
+std::string EnglishRefusal(GoToRefusal reason, std::int64_t fileSize);
 
 }  // namespace sorvel

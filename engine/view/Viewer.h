@@ -19,6 +19,7 @@
 #include "text/TextPane.h"
 #include "view/Commands.h"
 #include "view/Dialogs.h"
+#include "view/GoToAddress.h"
 #include "view/PageBar.h"
 #include "view/ViewState.h"
 #include "view/WindowSurface.h"
@@ -37,6 +38,7 @@ struct GoToAnswer {
     std::optional<std::int64_t> Position;  // nothing: refused
     std::int64_t Offset = 0;               // the byte it names
     std::string Refusal;                   // one line, Russian
+    GoToRefusal Reason = GoToRefusal::None;
 };
 
 class Viewer {

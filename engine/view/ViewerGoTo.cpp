@@ -84,7 +84,7 @@ void Viewer::GoToAddress() {
 
 GoToAnswer Viewer::GoTo(std::string_view text) const {
     const GoToTarget target = ParseGoToAddress(text, state_.ViewFileSize);
-    if (!target.Ok()) return {std::nullopt, target.Offset, target.Refusal};
+    if (!target.Ok()) return {std::nullopt, target.Offset, target.Refusal, target.Reason};
     // The row's position as the bar takes it, held to the bar's range.
     const std::int64_t row = target.Offset / PageRowBytes;
     return {std::clamp(row, ScrollBar1.Min(), ScrollBar1.Max()), target.Offset, {}};

@@ -13,14 +13,14 @@ check 0 4660 "" --goto 0x1234f "$f"
 check 0 100 "" --goto "#1600" "$f"
 check 0 4000 "" --goto 50% "$f"
 check 0 7979 "" --goto 1F3FF "$f"          # the last byte: the bar's end
-check 1 "" "Адрес за концом файла: последний байт 0001F3FF" --goto 1F400 "$f"
-check 1 "" "Адрес не может быть отрицательным" --goto -1 "$f"
-check 1 "" "Введите адрес*" --goto "" "$f"
-check 1 "" "Не шестнадцатеричное число*" --goto 12G "$f"
+check 1 "" "sorvel-dump: the address is past the file's end: its last byte is 0001F3FF" --goto 1F400 "$f"
+check 1 "" "sorvel-dump: an address cannot be negative" --goto -1 "$f"
+check 1 "" "sorvel-dump: type an address*" --goto "" "$f"
+check 1 "" "sorvel-dump: not a hexadecimal number*" --goto 12G "$f"
 check 2 "" "*--goto goes with*" --goto 0 --find x "$f"
 : >"$dir/e0.bin"
 check 0 0 "" --goto 0 "$dir/e0.bin"
-check 1 "" "Файл пуст: в нём нет байтов" --goto 1 "$dir/e0.bin"
+check 1 "" "sorvel-dump: the file is empty: it has no bytes" --goto 1 "$dir/e0.bin"
 
 # "needle" at 0x4FFD (its row 0x4FF), at 0x5008 (in row 0x500) and at 0.
 printf 'Needle' | dd of="$f" bs=1 seek=0 conv=notrunc 2>/dev/null

@@ -128,3 +128,40 @@ TEST(GoToAddressTest, RefusalsSayWhy) {
 
 }  // namespace
 }  // namespace sorvel
+
+namespace sorvel {
+namespace {
+
+// Each refusal has its reason, which the command line says in English (ASCII alone), the
+// window in Russian.
+TEST(GoToAddressRefusal, EachHasItsReasonInBothLanguages) {
+    const struct {
+        const char* Text;
+        std::int64_t Size;
+        GoToRefusal Reason;
+    } cases[] = {
+        {"", 100, GoToRefusal::NoAddress},
+        {"-1", 100, GoToRefusal::Negative},
+        {"x%", 100, GoToRefusal::PercentNeedsShare},
+        {"101%", 100, GoToRefusal::Over100},
+        {"#x", 100, GoToRefusal::HashNeedsDecimal},
+        {"12G", 100, GoToRefusal::NotHex},
+        {"1", 0, GoToRefusal::EmptyFile},
+        {"64", 100, GoToRefusal::PastEnd},
+        {"63", 100, GoToRefusal::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const GoToTarget target = ParseGoToAddress(c.Text, c.Size);
+        EXPECT_EQ(target.Reason, c.Reason);
+        const std::string english = EnglishRefusal(target.Reason, c.Size);
+        EXPECT_EQ(english.empty(), c.Reason == GoToRefusal::None);
+        EXPECT_EQ(target.Refusal.empty(), c.Reason == GoToRefusal::None);
+        for (const char ch : english) EXPECT_GT(ch, 0) << english;
+    }
+    EXPECT_EQ(EnglishRefusal(GoToRefusal::PastEnd, 100),
+              "the address is past the file's end: its last byte is 00000063");
+}
+
+}  // namespace
+}  // namespace sorvel
