@@ -81,7 +81,7 @@ PageBarRange CalcPageBarRange(std::int64_t viewFileSize, std::int64_t linesPerPa
 PageWindow CalcPageWindow(std::int64_t position, std::int64_t barMax, std::int64_t linesPerPage,
                           bool textView, std::int64_t viewFileSize) {
     PageWindow page;
-    if (barMax != 1 && position > 1) page.Offset = (position - 1) * PageRowBytes;
+    if (barMax != 1 && position > 1) page.Offset = BarRowOffset(position - 1);
     const std::int64_t rowBytes = textView ? TextPageFactor * PageRowBytes : PageRowBytes;
     const std::int64_t wanted =
         std::clamp<std::int64_t>(linesPerPage, 0, WholeFileLimit) * rowBytes;

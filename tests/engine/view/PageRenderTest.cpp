@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "view/ViewState.h"
@@ -100,6 +102,7 @@ TEST(CalcPageBarRange, MatchesTheGeometryTable) {
 }
 
 TEST(CalcPageWindow, ChoosesTheBytesOfThePage) {
+    constexpr std::int64_t Largest = std::numeric_limits<std::int64_t>::max();
     struct Case {
         std::int64_t Position, Max, Lines;
         bool Text;
@@ -127,6 +130,10 @@ TEST(CalcPageWindow, ChoosesTheBytesOfThePage) {
          false,
          (40LL << 30) + 5,
          {(40LL << 30) - 352, 357}},
+        // A file of 2^63 - 1 bytes: its last row, and past it (a pane of no rows) no offset
+        // beyond the largest.
+        {Largest / 16 + 1, Largest / 16 + 1, 1, false, Largest, {Largest / 16 * 16, 15}},
+        {Largest / 16 + 3, Largest / 16 + 3, -1, false, Largest, {Largest, 0}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CalcPageWindow(c.Position, c.Max, c.Lines, c.Text, c.Size), c.Expected)
