@@ -92,67 +92,67 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(di
     setWindowIcon(WindowIcon());
     setFont(SansFont(11, false));
     CreateControls();
-    viewer_ = std::make_unique<Viewer>(*Memo1, pageBar_, *this, dialogs_);
+    viewer_ = std::make_unique<Viewer>(*memo1_, pageBar_, *this, dialogs_);
     SetTabOrder();
     ConnectHandlers();
     const CommandGuard runner = [this](const std::function<void()>& command) {
         return RunCommand(command);
     };
-    actions_ = new CommandActions(*this, *Memo1, *viewer_, runner);
-    commands_ = new MainCommands(*this, *Memo1, *viewer_, runner, *actions_);
-    CodePages = new CodePageMenu(*BitBtn1, *Memo1, *actions_);
+    actions_ = new CommandActions(*this, *memo1_, *viewer_, runner);
+    commands_ = new MainCommands(*this, *memo1_, *viewer_, runner, *actions_);
+    codePages_ = new CodePageMenu(*bitBtn1_, *memo1_, *actions_);
     PlaceOnScreen(*this, {DesignedLeft, DesignedTop, DesignedWidth, DesignedHeight});
     FormResize();
-    Memo1->setFocus();  // the first control of the tab order
+    memo1_->setFocus();  // the first control of the tab order
 }
 
 // The engine and the page bar widget go before the model and pane they point at.
 TForm1::~TForm1() {
     viewer_.reset();
-    delete ScrollBar1;
+    delete scrollBar1_;
 }
 
 void TForm1::CreateControls() {
-    Memo1 = new QtTextPane(this);
-    Memo1->setGeometry(8, 40, 689, 415);
-    Button1 = MakeButton(this, {48, 8, 75, 25}, "Открыть", "Открыть для просмотра", true);
-    Button2 = MakeButton(this, {656, 8, 41, 25}, "Info", "О программе", true);
-    ScrollBar1 = new PageBarWidget(
+    memo1_ = new QtTextPane(this);
+    memo1_->setGeometry(8, 40, 689, 415);
+    button1_ = MakeButton(this, {48, 8, 75, 25}, "Открыть", "Открыть для просмотра", true);
+    button2_ = MakeButton(this, {656, 8, 41, 25}, "Info", "О программе", true);
+    scrollBar1_ = new PageBarWidget(
         pageBar_, [this](const std::function<void()>& command) { RunCommand(command); }, this);
-    ScrollBar1->setGeometry(684, 40, 16, 415);
-    Button5 = MakeButton(this, {136, 8, 75, 25}, "TXT - HEX", "Режимы просмотра", true);
-    Label3 = MakeLabel(this, {352, 14, 57, 17}, "WIN");
-    Label3->setFont(SansFont(13, true));
-    BitBtn1 = MakeGlyphButton(this, {312, 8, 33, 26}, CodePageGlyph(), "Переключение кодировки");
-    Label4 = MakeLabel(this, {232, 16, 73, 13}, "UCODE  DOS");
-    Label4->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    BitBtn2 = MakeGlyphButton(this, {8, 8, 25, 25}, ExitGlyph(), "Выход - Esc");
-    Button3 = MakeButton(this, {416, 8, 65, 25}, "Искать >", "Поиск в файле", false);
-    Button3->setFont(SansFont(13, true));
-    Edit1 = new QLineEdit(this);
-    Edit1->setGeometry(488, 8, 97, 24);
-    Edit1->setToolTip(QString::fromUtf8("Введи текст для поиска"));
-    Edit1->setFont(SansFont(13, false));
-    BitBtn3 = MakeGlyphButton(this, {616, 8, 25, 25}, WrapGlyph(), "Завернуть длинные строки");
-    ScanOverlay1 = new ScanOverlay(Memo1);
+    scrollBar1_->setGeometry(684, 40, 16, 415);
+    button5_ = MakeButton(this, {136, 8, 75, 25}, "TXT - HEX", "Режимы просмотра", true);
+    label3_ = MakeLabel(this, {352, 14, 57, 17}, "WIN");
+    label3_->setFont(SansFont(13, true));
+    bitBtn1_ = MakeGlyphButton(this, {312, 8, 33, 26}, CodePageGlyph(), "Переключение кодировки");
+    label4_ = MakeLabel(this, {232, 16, 73, 13}, "UCODE  DOS");
+    label4_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    bitBtn2_ = MakeGlyphButton(this, {8, 8, 25, 25}, ExitGlyph(), "Выход - Esc");
+    button3_ = MakeButton(this, {416, 8, 65, 25}, "Искать >", "Поиск в файле", false);
+    button3_->setFont(SansFont(13, true));
+    edit1_ = new QLineEdit(this);
+    edit1_->setGeometry(488, 8, 97, 24);
+    edit1_->setToolTip(QString::fromUtf8("Введи текст для поиска"));
+    edit1_->setFont(SansFont(13, false));
+    bitBtn3_ = MakeGlyphButton(this, {616, 8, 25, 25}, WrapGlyph(), "Завернуть длинные строки");
+    scanOverlay1_ = new ScanOverlay(memo1_);
 }
 
 void TForm1::SetTabOrder() {
-    QWidget* const order[] = {Memo1,   Button1, Button2, ScrollBar1, Button5,
-                              BitBtn1, BitBtn2, Button3, Edit1,      BitBtn3};
+    QWidget* const order[] = {memo1_,   button1_, button2_, scrollBar1_, button5_,
+                              bitBtn1_, bitBtn2_, button3_, edit1_,      bitBtn3_};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
 void TForm1::ConnectHandlers() {
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
-    Memo1->OnKeyDown = [this](QKeyEvent* event) { Memo1KeyDown(*event); };
-    Edit1->installEventFilter(this);
+    connect(button1_, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(button2_, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(button3_, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(button5_, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(bitBtn1_, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    connect(bitBtn2_, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+    connect(bitBtn3_, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
+    memo1_->OnKeyDown = [this](QKeyEvent* event) { Memo1KeyDown(*event); };
+    edit1_->installEventFilter(this);
 }
 
 bool TForm1::RunCommand(const std::function<void()>& command) {
@@ -180,8 +180,8 @@ void TForm1::FormCreate(int argc, char** argv) {
 
 void TForm1::FormResize() {
     const QSize outer = frameGeometry().size();
-    Memo1->resize(std::max(0, outer.width() - 45), std::max(0, outer.height() - 75));
-    ScrollBar1->setGeometry(Memo1->width() + 8, 40, 16, Memo1->height());
+    memo1_->resize(std::max(0, outer.width() - 45), std::max(0, outer.height() - 75));
+    scrollBar1_->setGeometry(memo1_->width() + 8, 40, 16, memo1_->height());
     RunCommand([this] { viewer_->FormResize(); });
 }
 
@@ -234,15 +234,15 @@ void TForm1::SetCaption(std::string_view caption) {
 }
 
 void TForm1::SetLabel3Caption(std::string_view caption) {
-    Label3->setText(QString::fromUtf8(caption));
+    label3_->setText(QString::fromUtf8(caption));
 }
 
 void TForm1::SetLabel4Caption(std::string_view caption) {
-    Label4->setText(QString::fromUtf8(caption));
+    label4_->setText(QString::fromUtf8(caption));
 }
 
 std::optional<std::string> TForm1::SearchText1251() const {
-    return Utf16To1251Exact(Edit1->text().toStdU16String());
+    return Utf16To1251Exact(edit1_->text().toStdU16String());
 }
 
 // A close asked for while a command runs is put off by closeEvent.
@@ -250,16 +250,16 @@ void TForm1::CloseMainWindow() { close(); }
 
 // A scan's start and end change what can run meanwhile.
 void TForm1::ShowScanProgress(const ScanProgress& progress) {
-    ScanOverlay1->ShowProgress(progress);
+    scanOverlay1_->ShowProgress(progress);
     actions_->Refresh();
 }
 
 void TForm1::ShowScanNote(std::string_view note) {
-    ScanOverlay1->ShowNote(QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size())));
+    scanOverlay1_->ShowNote(QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size())));
 }
 
 void TForm1::EndScanProgress() {
-    ScanOverlay1->End();
+    scanOverlay1_->End();
     actions_->Refresh();
 }
 
@@ -268,8 +268,8 @@ void TForm1::OpenChooser() {
 }
 
 void TForm1::FocusSearchField() {
-    Edit1->setFocus(Qt::ShortcutFocusReason);
-    Edit1->selectAll();
+    edit1_->setFocus(Qt::ShortcutFocusReason);
+    edit1_->selectAll();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -298,7 +298,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 // Edit1KeyDown: Enter runs the search whatever the shift state; the field keeps the key.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+    if (watched == edit1_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) Edit1KeyDown();
     }

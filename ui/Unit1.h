@@ -42,23 +42,23 @@ public:
     explicit TForm1(Dialogs& dialogs, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The controls, in their declared order.
-    QtTextPane* Memo1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    PageBarWidget* ScrollBar1 = nullptr;
-    QPushButton* Button5 = nullptr;
-    QLabel* Label3 = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QLabel* Label4 = nullptr;
-    QPushButton* BitBtn2 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QPushButton* BitBtn3 = nullptr;
+    // The controls, in their declared order; the window owns them.
+    QtTextPane* Memo1() const { return memo1_; }
+    QPushButton* Button1() const { return button1_; }
+    QPushButton* Button2() const { return button2_; }
+    PageBarWidget* ScrollBar1() const { return scrollBar1_; }
+    QPushButton* Button5() const { return button5_; }
+    QLabel* Label3() const { return label3_; }
+    QPushButton* BitBtn1() const { return bitBtn1_; }
+    QLabel* Label4() const { return label4_; }
+    QPushButton* BitBtn2() const { return bitBtn2_; }
+    QPushButton* Button3() const { return button3_; }
+    QLineEdit* Edit1() const { return edit1_; }
+    QPushButton* BitBtn3() const { return bitBtn3_; }
     // The code page menu of BitBtn1 and the pane.
-    CodePageMenu* CodePages = nullptr;
+    CodePageMenu* CodePages() const { return codePages_; }
     // A long scan's progress over the pane's corner.
-    ScanOverlay* ScanOverlay1 = nullptr;
+    ScanOverlay* ScanOverlay1() const { return scanOverlay1_; }
 
     // Set by the main program once the file chooser and the About box exist.
     std::function<void()> ShowChooser;
@@ -121,6 +121,21 @@ private:
     void SetTabOrder();
     void ConnectHandlers();
 
+    // The controls (children of the window), in their declared order.
+    QtTextPane* memo1_ = nullptr;
+    QPushButton* button1_ = nullptr;
+    QPushButton* button2_ = nullptr;
+    PageBarWidget* scrollBar1_ = nullptr;
+    QPushButton* button5_ = nullptr;
+    QLabel* label3_ = nullptr;
+    QPushButton* bitBtn1_ = nullptr;
+    QLabel* label4_ = nullptr;
+    QPushButton* bitBtn2_ = nullptr;
+    QPushButton* button3_ = nullptr;
+    QLineEdit* edit1_ = nullptr;
+    QPushButton* bitBtn3_ = nullptr;
+    CodePageMenu* codePages_ = nullptr;
+    ScanOverlay* scanOverlay1_ = nullptr;
     Dialogs& dialogs_;
     PageBar pageBar_;
     std::unique_ptr<Viewer> viewer_;

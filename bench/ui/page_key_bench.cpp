@@ -41,7 +41,7 @@ std::string WriteRandomFile(const std::filesystem::path& folder, std::size_t siz
 // Presses `key` `steps` times; each time until the pane has painted the new page.
 std::vector<double> TimeSteps(sorvel::TForm1& form, Qt::Key key, int steps) {
     PaintCounter counter;
-    form.Memo1->viewport()->installEventFilter(&counter);
+    form.Memo1()->viewport()->installEventFilter(&counter);
     std::vector<double> micros;
     for (int i = 0; i < steps; ++i) {
         const int paintsBefore = counter.Paints;
@@ -50,7 +50,7 @@ std::vector<double> TimeSteps(sorvel::TForm1& form, Qt::Key key, int steps) {
         while (counter.Paints == paintsBefore) QCoreApplication::processEvents();
         micros.push_back(static_cast<double>(sorvel::bench::MonotonicNanos() - start) / 1000.0);
     }
-    form.Memo1->viewport()->removeEventFilter(&counter);
+    form.Memo1()->viewport()->removeEventFilter(&counter);
     return micros;
 }
 
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     form.show();
     form.activateWindow();
     if (!QTest::qWaitForWindowExposed(&form)) return 1;
-    form.Memo1->setFocus();
+    form.Memo1()->setFocus();
     QTest::qWait(50);
 
     std::printf("platform %s, 16 MiB file, %lld rows per page\n",
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     sorvel::bench::PrintFigures("  of which: page rendered into the pane",
                                 TimePart(2000, [&form] { form.Engine().ShowPage(); }));
     sorvel::bench::PrintFigures("  of which: pane painted",
-                                TimePart(2000, [&form] { form.Memo1->viewport()->repaint(); }));
+                                TimePart(2000, [&form] { form.Memo1()->viewport()->repaint(); }));
     form.Button5Click();  // text pages from here
     sorvel::bench::PrintFigures("text page: PgDn to painted",
                                 TimeSteps(form, Qt::Key_PageDown, 2000));

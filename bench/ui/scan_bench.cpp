@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         std::printf("the window was not shown\n");
         return 1;
     }
-    form.Edit1->setText("absent");
+    form.Edit1()->setText("absent");
     // In turn, the first round warming what the system keeps of the file.
     for (int round = 0; round < 3; ++round) {
         bareScan();
@@ -81,9 +81,10 @@ int main(int argc, char** argv) {
 
     std::vector<double> escMicros;
     for (int i = 0; i < 20; ++i) {
-        escMicros.push_back(static_cast<double>(SearchWith(
-                                form, 150, [&] { QTest::keyClick(form.Edit1, Qt::Key_Escape); })) /
-                            1000.0);
+        escMicros.push_back(
+            static_cast<double>(
+                SearchWith(form, 150, [&] { QTest::keyClick(form.Edit1(), Qt::Key_Escape); })) /
+            1000.0);
     }
     sorvel::bench::PrintFigures("Esc in the search field to the scan's end", escMicros);
 

@@ -63,7 +63,7 @@ void ShowViewer(int argc, char** argv, FirstPaint& firstPaint) {
     QApplication app(qtArgc, argv);
     fonts.Wait();
     sorvel::ViewerProgram program(app, argc, argv);
-    program.Form1().Memo1->viewport()->installEventFilter(&firstPaint);
+    program.Form1().Memo1()->viewport()->installEventFilter(&firstPaint);
     program.Form1().show();
     app.exec();
 }

@@ -69,20 +69,20 @@ void RunSession(sorvel::ViewerProgram& program, const char* smallFile) {
     auto& bar = form.PageBarModel();
     for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Down, Qt::Key_End,
                               Qt::Key_Home, Qt::Key_PageDown})
-        QTest::keyClick(form.Memo1, key);
+        QTest::keyClick(form.Memo1(), key);
     Expect(bar.Position() > 1, "paging");
-    QTest::mouseClick(form.Button5, Qt::LeftButton);
+    QTest::mouseClick(form.Button5(), Qt::LeftButton);
     Expect(form.Engine().State().TextView, "the text page");
-    QTest::keyClick(form.Memo1, Qt::Key_PageDown);
-    QTest::mouseClick(form.Button5, Qt::LeftButton);
+    QTest::keyClick(form.Memo1(), Qt::Key_PageDown);
+    QTest::mouseClick(form.Button5(), Qt::LeftButton);
     Expect(!form.Engine().State().TextView, "back to the hex page");
 
     const std::int64_t before = form.Engine().State().PageOffset;
-    QTest::keyClicks(form.Edit1, "needle");
-    QTest::keyClick(form.Edit1, Qt::Key_Return);
+    QTest::keyClicks(form.Edit1(), "needle");
+    QTest::keyClick(form.Edit1(), Qt::Key_Return);
     Expect(form.Engine().State().PageOffset > before, "the in-file search moves to the match");
 
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(form.Button1(), Qt::LeftButton);
     sorvel::TFB* chooser = Shown<sorvel::TFB>();
     Expect(chooser != nullptr && QTest::qWaitForWindowExposed(chooser), "the chooser is shown");
     if (chooser == nullptr) return;
@@ -96,16 +96,16 @@ void RunSession(sorvel::ViewerProgram& program, const char* smallFile) {
            "a double-click opens the small file");
 
     for (const char* label : {"DOS", "UCODE", "WIN"}) {
-        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
-        Expect(form.Label3->text() == label, "the code page cycle");
+        QTest::mouseClick(form.BitBtn1(), Qt::LeftButton);
+        Expect(form.Label3()->text() == label, "the code page cycle");
     }
-    form.Edit1->clear();
-    QTest::keyClicks(form.Edit1, "needle");
-    QTest::mouseClick(form.Button3, Qt::LeftButton);
-    Expect(form.Memo1->SelLength() > 0, "the in-text search selects the match");
+    form.Edit1()->clear();
+    QTest::keyClicks(form.Edit1(), "needle");
+    QTest::mouseClick(form.Button3(), Qt::LeftButton);
+    Expect(form.Memo1()->SelLength() > 0, "the in-text search selects the match");
 
-    QTest::mouseClick(form.Button2, Qt::LeftButton);  // returns once the box has closed
-    QTest::mouseClick(form.BitBtn3, Qt::LeftButton);
+    QTest::mouseClick(form.Button2(), Qt::LeftButton);  // returns once the box has closed
+    QTest::mouseClick(form.BitBtn3(), Qt::LeftButton);
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     CloseModalWindows();
     QTimer::singleShot(0, &form, [&program, &form, argv] {
         RunSession(program, argv[2]);
-        QTest::keyClick(form.Memo1, Qt::Key_Escape);
+        QTest::keyClick(form.Memo1(), Qt::Key_Escape);
         if (!form.isVisible()) return;
         Expect(false, "Esc ends the program");
         QApplication::quit();

@@ -122,7 +122,7 @@ TEST(AboutBox, InfoButtonShowsItModallyAndTheWheelStillPagesTheMainView) {
         EXPECT_EQ(view.State().PageOffset, (position + 1) * PageRowBytes);
         QTest::mouseClick(box.Button1, Qt::LeftButton);
     });
-    QTest::mouseClick(program.Form1.Button2, Qt::LeftButton);  // returns when the box is closed
+    QTest::mouseClick(program.Form1.Button2(), Qt::LeftButton);  // returns when the box is closed
     EXPECT_TRUE(checked);
     EXPECT_FALSE(box.isVisible());
     EXPECT_TRUE(program.Dialogs.Messages.empty());

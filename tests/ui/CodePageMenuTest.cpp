@@ -48,7 +48,7 @@ protected:
         return entries;
     }
     std::string Labels() {
-        return (form->Label3->text() + " / " + form->Label4->text()).toStdString();
+        return (form->Label3()->text() + " / " + form->Label4()->text()).toStdString();
     }
 };
 
@@ -60,13 +60,13 @@ TEST_F(CodePageMenuTest, BothMenusListTheFiveModesWithTheActiveOneChecked) {
     EXPECT_EQ(paneMenu->actions().back()->menu(), submenu);  // after the pane's own entries
     const QStringList small = {"WIN [x]", "DOS", "UCODE", "UTF-8 Ctrl+U", "KOI8-R Ctrl+K"};
     EXPECT_EQ(Described(*submenu), small);
-    EXPECT_EQ(Described(*form->CodePages->CreateButtonMenu()), small);
+    EXPECT_EQ(Described(*form->CodePages()->CreateButtonMenu()), small);
 
     form->RunCommand([this] { Engine().OpenFile(LargeFile()); });
-    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(form->BitBtn1(), Qt::LeftButton);
     const QStringList large = {"WIN", "DOS [x]", "UCODE -", "UTF-8 Ctrl+U", "KOI8-R Ctrl+K"};
     EXPECT_EQ(Described(*CodePageSubmenu(*PaneMenu())), large);
-    EXPECT_EQ(Described(*form->CodePages->CreateButtonMenu()), large);
+    EXPECT_EQ(Described(*form->CodePages()->CreateButtonMenu()), large);
 }
 
 TEST_F(CodePageMenuTest, EntriesAndKeysSetTheLabelsAndThePaneText) {
@@ -84,14 +84,15 @@ TEST_F(CodePageMenuTest, EntriesAndKeysSetTheLabelsAndThePaneText) {
          [this] { Entry(*CodePageSubmenu(*PaneMenu()), "UTF-8")->trigger(); }, "UTF-8 / WIN DOS",
          Utf8TextIn1251},
         {"the button goes back to WIN", false,
-         [this] { QTest::mouseClick(form->BitBtn1, Qt::LeftButton); }, "WIN / UCODE DOS", Utf8Text},
+         [this] { QTest::mouseClick(form->BitBtn1(), Qt::LeftButton); }, "WIN / UCODE DOS",
+         Utf8Text},
         {"KOI8-R from the button's menu", false,
-         [this] { Entry(*form->CodePages->CreateButtonMenu(), "KOI8-R")->trigger(); },
+         [this] { Entry(*form->CodePages()->CreateButtonMenu(), "KOI8-R")->trigger(); },
          "KOI8-R / WIN DOS", Koi8rToAnsiText(Utf8Text)},
         {"Ctrl+U in the pane", true, [this] { Press(Qt::Key_U, Qt::ControlModifier); },
          "UTF-8 / WIN DOS", Utf8TextIn1251},
         {"DOS from the menu, as the cycle's step into it", false,
-         [this] { Entry(*form->CodePages->CreateButtonMenu(), "DOS")->trigger(); },
+         [this] { Entry(*form->CodePages()->CreateButtonMenu(), "DOS")->trigger(); },
          "DOS / WIN UCODE", OemToAnsiText(Utf8Text)},
         {"Ctrl+K in the pane", true, [this] { Press(Qt::Key_K, Qt::ControlModifier); },
          "KOI8-R / WIN DOS", Koi8rToAnsiText(Utf8Text)},
@@ -101,12 +102,12 @@ TEST_F(CodePageMenuTest, EntriesAndKeysSetTheLabelsAndThePaneText) {
         if (step.FromThePane) {
             Pane().setFocus();
         } else {
-            form->Edit1->setFocus();
+            form->Edit1()->setFocus();
         }
         step.Act();
         EXPECT_EQ(Labels(), step.Labels);
         EXPECT_EQ(Pane().Text(), step.Pane);
-        EXPECT_EQ(QApplication::focusWidget(), form->Memo1);
+        EXPECT_EQ(QApplication::focusWidget(), form->Memo1());
     }
     EXPECT_TRUE(dialogs.Messages.empty());
 }
@@ -121,9 +122,9 @@ TEST_F(CodePageMenuTest, ARightClickOnTheButtonOpensTheMenu) {
         Entry(*popup, "UTF-8")->trigger();
         popup->close();
     });
-    const QPoint at = form->BitBtn1->rect().center();
-    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, form->BitBtn1->mapToGlobal(at));
-    QApplication::sendEvent(form->BitBtn1, &rightClick);
+    const QPoint at = form->BitBtn1()->rect().center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, form->BitBtn1()->mapToGlobal(at));
+    QApplication::sendEvent(form->BitBtn1(), &rightClick);
     EXPECT_EQ(shown.size(), 5);
     EXPECT_EQ(Labels(), "UTF-8 / WIN DOS");
     EXPECT_EQ(Pane().Text(), Utf8TextIn1251);
@@ -141,12 +142,12 @@ TEST_F(CodePageMenuTest, TheModeOutlivesTheFileAndReadsTextPagesOfALargeOne) {
     Press(Qt::Key_Down);
     Press(Qt::Key_Down);
     const std::string hexPage = Pane().Text();
-    QTest::mouseClick(form->Button5, Qt::LeftButton);
+    QTest::mouseClick(form->Button5(), Qt::LeftButton);
     EXPECT_EQ(Bar().Position(), 2);
     // The П begun before the page's start is the page before's.
     const std::string cutText = Utf8TextIn1251.substr(1);
     EXPECT_EQ(Pane().Text().substr(0, cutText.size()), cutText);
-    QTest::mouseClick(form->Button5, Qt::LeftButton);
+    QTest::mouseClick(form->Button5(), Qt::LeftButton);
     EXPECT_EQ(Pane().Text(), hexPage);
     EXPECT_EQ(Labels(), "UTF-8 / WIN DOS");
 }
@@ -156,7 +157,7 @@ TEST_F(CodePageMenuTest, TheKeyOnALargeFilesTextPageKeepsThePage) {
     Start({path});
     Press(Qt::Key_Down);
     Press(Qt::Key_Down);
-    QTest::mouseClick(form->Button5, Qt::LeftButton);
+    QTest::mouseClick(form->Button5(), Qt::LeftButton);
     ASSERT_EQ(Pane().Text().substr(0, 3), Utf8Text.substr(1, 3));  // raw, from inside the П
     Press(Qt::Key_U, Qt::ControlModifier);
     EXPECT_EQ(Labels(), "UTF-8 / WIN DOS");

@@ -77,7 +77,7 @@ TEST_F(CommandActionsTest, OneActionPerRowWithItsKeysEnabledAsTheEngineSays) {
 
 TEST_F(CommandActionsTest, DuringAScanTheActionsStayAsTheEngineSays) {
     Start({folder.WriteSparse("huge.bin", 4LL << 30, {})});
-    form->Edit1->setText("absent");
+    form->Edit1()->setText("absent");
     std::string during = "no scan";
     dialogs.OnProcessEvents = [&] {
         during = Disagreements();
@@ -96,7 +96,7 @@ TEST_F(CommandActionsTest, TheNewKeysDoWhatTheirCommandsDo) {
     Start({LargeFile(), folder.Write("second.txt", "second")});
     int chooserShown = 0;
     form->ShowChooser = [&] { ++chooserShown; };
-    form->Edit1->setText("begins");
+    form->Edit1()->setText("begins");
     const auto position = [this] { return std::to_string(Bar().Position()); };
     const auto focus = [] {
         QWidget* widget = QApplication::focusWidget();
@@ -121,7 +121,7 @@ TEST_F(CommandActionsTest, TheNewKeysDoWhatTheirCommandsDo) {
         {Qt::Key_N, Qt::NoModifier, position, "1"},  // "begins" is in row 0: nothing after
         {Qt::Key_Slash, Qt::NoModifier, focus, "QLineEdit"},
         {Qt::Key_F, Qt::ControlModifier,
-         [this] { return form->Edit1->selectedText().toStdString(); }, "begins"},
+         [this] { return form->Edit1()->selectedText().toStdString(); }, "begins"},
         {Qt::Key_Q, Qt::NoModifier, focus, "QLineEdit"},  // typed into the field, not a close
         {Qt::Key_Plus, Qt::ControlModifier, font, "11pt 21 rows"},
         {Qt::Key_Minus, Qt::ControlModifier, font, "10pt 23 rows"},
@@ -146,7 +146,7 @@ TEST_F(CommandActionsTest, TheNewKeysDoWhatTheirCommandsDo) {
     EXPECT_EQ(closed.count(), 1);
     for (const QKeyCombination key : {Qt::CTRL | Qt::Key_W, Qt::CTRL | Qt::Key_Q}) {
         form->show();
-        form->Edit1->setFocus();
+        form->Edit1()->setFocus();
         Press(key.key(), key.keyboardModifiers());
         EXPECT_FALSE(form->isVisible());
     }
@@ -157,10 +157,10 @@ TEST_F(CommandActionsTest, TheNewKeysDoWhatTheirCommandsDo) {
 // menu, once, with the table's entries in it.
 TEST_F(CommandActionsTest, EnterPressesAButtonAndKeysOpenTheContextMenu) {
     Start({LargeFile()});
-    form->Button5->setFocus();
+    form->Button5()->setFocus();
     Press(Qt::Key_Return);
     EXPECT_TRUE(Engine().State().TextView);  // TXT - HEX, pressed
-    form->Button5->setFocus();               // which gave the pane the focus
+    form->Button5()->setFocus();             // which gave the pane the focus
     Press(Qt::Key_Enter);
     EXPECT_FALSE(Engine().State().TextView);
 

@@ -118,9 +118,9 @@ TEST(FileDropOnMainWindow, OpensTheFileAsIfChosen) {
     const std::string path = tree.Path("diskB/other/note.txt");
     std::unique_ptr<QMimeData> data(
         UriList(QUrl::fromLocalFile(QString::fromStdString(path)).toEncoded()));
-    EXPECT_TRUE(DragAndDrop(program.Form1.Memo1->viewport(), *data));
+    EXPECT_TRUE(DragAndDrop(program.Form1.Memo1()->viewport(), *data));
     EXPECT_EQ(program.Form1.Engine().State().CurrentFile, path);
-    EXPECT_EQ(program.Form1.Memo1->Text(), "note");
+    EXPECT_EQ(program.Form1.Memo1()->Text(), "note");
     EXPECT_TRUE(program.Form1.windowTitle().contains(QString::fromStdString(path)));
 }
 

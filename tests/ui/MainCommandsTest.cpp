@@ -41,11 +41,11 @@ TEST_F(MainWindowTest, KeysReachTheCommands) {
     EXPECT_EQ(Bar().Position(), 0x100);
     EXPECT_EQ(Pane().SelLength(), 8);
 
-    form->Edit1->setText("needle");
-    form->Edit1->setFocus();
+    form->Edit1()->setText("needle");
+    form->Edit1()->setFocus();
     Press(Qt::Key_F3);  // as the search button, also from the search field
     EXPECT_EQ(Bar().Position(), 0x500);
-    EXPECT_EQ(QApplication::focusWidget(), form->Memo1);
+    EXPECT_EQ(QApplication::focusWidget(), form->Memo1());
     Bar().SetPosition(0x100);
 
     dialogs.Answers = {"4E 65 65 ?? 6C 65"};  // "Nee?le", exact
@@ -71,7 +71,7 @@ TEST_F(MainWindowTest, KeysReachTheCommands) {
 
 TEST_F(MainWindowTest, ShiftF3StepsBackInTheShownText) {
     Start({folder.Write("small.txt", "abc abc abc")});
-    form->Edit1->setText("ABC");
+    form->Edit1()->setText("ABC");
     for (int i = 0; i < 3; ++i) Press(Qt::Key_F3);
     EXPECT_EQ(Pane().SelStart(), 8);
     Press(Qt::Key_F3, Qt::ShiftModifier);
@@ -143,29 +143,29 @@ class LongScanTest : public MainWindowTest {
 protected:
     void StartLong() {
         Start({folder.WriteSparse("huge.bin", 4LL << 30, {})});
-        form->ScanOverlay1->DelaySeconds = 0;
-        form->Edit1->setText("absent");
+        form->ScanOverlay1()->DelaySeconds = 0;
+        form->Edit1()->setText("absent");
         Bar().SetPosition(7);
     }
 };
 
 TEST_F(LongScanTest, TheOverlayShowsDuringTheScanAndGoesAfterIt) {
     Start({folder.WriteSparse("big.bin", 64 << 20, {})});
-    form->ScanOverlay1->DelaySeconds = 0;
-    form->Edit1->setText("absent");
+    form->ScanOverlay1()->DelaySeconds = 0;
+    form->Edit1()->setText("absent");
     int shown = 0;
     QString text;
     dialogs.OnProcessEvents = [&] {
         QCoreApplication::processEvents();
-        if (!form->ScanOverlay1->isVisible()) return;
+        if (!form->ScanOverlay1()->isVisible()) return;
         ++shown;
-        text = form->ScanOverlay1->text();
+        text = form->ScanOverlay1()->text();
         EXPECT_EQ(Pane().viewport()->cursor().shape(), Qt::BusyCursor);
     };
-    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    QTest::mouseClick(form->Button3(), Qt::LeftButton);
     EXPECT_GT(shown, 10);
     EXPECT_TRUE(text.contains(QString::fromUtf8("Б/с"))) << text.toStdString();
-    EXPECT_FALSE(form->ScanOverlay1->isVisible());
+    EXPECT_FALSE(form->ScanOverlay1()->isVisible());
     EXPECT_NE(Pane().viewport()->cursor().shape(), Qt::BusyCursor);
 }
 
@@ -173,9 +173,9 @@ TEST_F(LongScanTest, TheOverlayShowsDuringTheScanAndGoesAfterIt) {
 TEST_F(MainWindowTest, AShortScanShowsNoOverlay) {
     Start({LargeFile()});
     bool shown = false;
-    dialogs.OnProcessEvents = [&] { shown = shown || form->ScanOverlay1->isVisible(); };
-    form->Edit1->setText("absent");
-    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    dialogs.OnProcessEvents = [&] { shown = shown || form->ScanOverlay1()->isVisible(); };
+    form->Edit1()->setText("absent");
+    QTest::mouseClick(form->Button3(), Qt::LeftButton);
     EXPECT_FALSE(shown);
 }
 
@@ -183,16 +183,16 @@ TEST_F(MainWindowTest, AShortScanShowsNoOverlay) {
 // nothing moves, nothing is selected, nothing is said.
 TEST_F(LongScanTest, EscOutsideThePaneStopsTheScan) {
     StartLong();
-    form->Edit1->setFocus();
+    form->Edit1()->setFocus();
     int processed = 0;
     QElapsedTimer sinceEsc;
     dialogs.OnProcessEvents = [&] {
         if (++processed == 3) {
             sinceEsc.start();
-            QTest::keyClick(form->Edit1, Qt::Key_Escape);
+            QTest::keyClick(form->Edit1(), Qt::Key_Escape);
         }
     };
-    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    QTest::mouseClick(form->Button3(), Qt::LeftButton);
     const double stopMs = static_cast<double>(sinceEsc.nsecsElapsed()) / 1e6;
     std::printf("Esc to the scan's stop: %.3f ms\n", stopMs);
     EXPECT_EQ(processed, 3);
@@ -200,9 +200,9 @@ TEST_F(LongScanTest, EscOutsideThePaneStopsTheScan) {
     EXPECT_EQ(Pane().SelLength(), 0);
     EXPECT_TRUE(dialogs.Messages.empty());
     EXPECT_TRUE(form->isVisible());
-    EXPECT_FALSE(form->ScanOverlay1->isVisible());
+    EXPECT_FALSE(form->ScanOverlay1()->isVisible());
     // With no scan running, Esc in the field does what it did: nothing.
-    QTest::keyClick(form->Edit1, Qt::Key_Escape);
+    QTest::keyClick(form->Edit1(), Qt::Key_Escape);
     EXPECT_TRUE(form->isVisible());
 }
 
@@ -213,9 +213,9 @@ TEST_F(LongScanTest, EscInThePaneClosesAtOnce) {
     QSignalSpy closed(form.get(), &TForm1::MainWindowClosed);
     int processed = 0;
     dialogs.OnProcessEvents = [&] {
-        if (++processed == 2) QTest::keyClick(form->Memo1, Qt::Key_Escape);
+        if (++processed == 2) QTest::keyClick(form->Memo1(), Qt::Key_Escape);
     };
-    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    QTest::mouseClick(form->Button3(), Qt::LeftButton);
     EXPECT_EQ(processed, 2);
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(form->isVisible());
@@ -234,15 +234,15 @@ TEST_F(LongScanTest, SearchesDuringAScanStartNone) {
         deepest = std::max(deepest, ++depth);
         if (++processed == 2) {
             for (int i = 0; i < 60; ++i) Press(Qt::Key_F3);
-            QTest::keyClick(form->Edit1, Qt::Key_Return);
+            QTest::keyClick(form->Edit1(), Qt::Key_Return);
             Press(Qt::Key_F3, Qt::ShiftModifier);
             Press(Qt::Key_B, Qt::ControlModifier);
-            overlay = form->ScanOverlay1->isVisible() ? form->ScanOverlay1->text() : "";
-            QTest::keyClick(form->Edit1, Qt::Key_Escape);
+            overlay = form->ScanOverlay1()->isVisible() ? form->ScanOverlay1()->text() : "";
+            QTest::keyClick(form->Edit1(), Qt::Key_Escape);
         }
         --depth;
     };
-    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    QTest::mouseClick(form->Button3(), Qt::LeftButton);
     EXPECT_EQ(deepest, 1) << "a scan ran inside the scan";
     EXPECT_EQ(processed, 2) << "Esc stopped the scan at the interval it was pressed in";
     EXPECT_TRUE(overlay.endsWith(QString::fromUtf8("\nПоиск уже идёт — Esc остановит")))
@@ -250,7 +250,7 @@ TEST_F(LongScanTest, SearchesDuringAScanStartNone) {
     EXPECT_TRUE(dialogs.Requests.empty()) << "Ctrl+B asked for bytes";
     EXPECT_TRUE(dialogs.Messages.empty());
     EXPECT_EQ(Bar().Position(), 7);
-    EXPECT_FALSE(form->ScanOverlay1->isVisible());
+    EXPECT_FALSE(form->ScanOverlay1()->isVisible());
     EXPECT_FALSE(Engine().Scanning());
 }
 
@@ -270,18 +270,18 @@ TEST_F(LongScanTest, AFileDroppedDuringAScanKeepsItsOwnView) {
         if (++processed != 3) return;
         const QPoint at(20, 60);
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(form->Memo1->viewport(), &enter);
+        QApplication::sendEvent(form->Memo1()->viewport(), &enter);
         QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(form->Memo1->viewport(), &dropped);
+        QApplication::sendEvent(form->Memo1()->viewport(), &dropped);
     };
-    form->Edit1->setText("needle");
-    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    form->Edit1()->setText("needle");
+    QTest::mouseClick(form->Button3(), Qt::LeftButton);
     EXPECT_EQ(processed, 3) << "the scan went on after the drop";
     EXPECT_EQ(Pane().Text(), "a small text");
     EXPECT_EQ(Pane().SelLength(), 0);
     EXPECT_TRUE(form->windowTitle().contains(QString::fromStdString(small)));
     EXPECT_TRUE(Engine().State().WholeFileView);
-    EXPECT_FALSE(form->ScrollBar1->isVisible());
+    EXPECT_FALSE(form->ScrollBar1()->isVisible());
     EXPECT_TRUE(dialogs.Messages.empty());
     // The bar's model, moved as a late hit would move it, renders no page into the text.
     Bar().SetPosition(Bar().Max());

@@ -39,7 +39,7 @@ TEST_F(MainWindowTest, KeysInThePanePageALargeFile) {
         SCOPED_TRACE(std::to_string(step.key) + " to " + std::to_string(step.position));
         Press(step.key, step.modifiers);
         EXPECT_EQ(Bar().Position(), step.position);
-        EXPECT_EQ(form->ScrollBar1->value(), step.position);
+        EXPECT_EQ(form->ScrollBar1()->value(), step.position);
         EXPECT_EQ(FirstAddress(), Address((step.position - 1) * 16));
     }
     // After the new page the pane handles the key itself: its caret moves down a line.
@@ -50,9 +50,10 @@ TEST_F(MainWindowTest, KeysInThePanePageALargeFile) {
 
 TEST_F(MainWindowTest, TheWheelPagesFromWhereverTheMouseIs) {
     Start({LargeFile()});
-    form->Edit1->setFocus();
-    form->Edit1->setText("abc");
-    QWidget* const under[] = {Pane().viewport(), form->Edit1, form->ScrollBar1, form->Button5};
+    form->Edit1()->setFocus();
+    form->Edit1()->setText("abc");
+    QWidget* const under[] = {Pane().viewport(), form->Edit1(), form->ScrollBar1(),
+                              form->Button5()};
     std::int64_t expected = 0;
     for (QWidget* widget : under) {
         SCOPED_TRACE(widget->metaObject()->className());
@@ -63,8 +64,8 @@ TEST_F(MainWindowTest, TheWheelPagesFromWhereverTheMouseIs) {
         EXPECT_EQ(Bar().Position(), expected);
         EXPECT_EQ(FirstAddress(), Address(std::max<std::int64_t>(expected - 1, 0) * 16));
     }
-    EXPECT_EQ(form->Edit1->text(), "abc");
-    EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
+    EXPECT_EQ(form->Edit1()->text(), "abc");
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit1());
 }
 
 TEST_F(MainWindowTest, TheWheelScrollsTheWholeFileViewByOneLine) {
@@ -73,7 +74,7 @@ TEST_F(MainWindowTest, TheWheelScrollsTheWholeFileViewByOneLine) {
     Start({folder.Write("lines.txt", text)});
     for (int i = 0; i < 3; ++i) SendWheel(Pane().viewport(), {0, -360});
     EXPECT_EQ(Pane().TopLine(), 3);
-    SendWheel(form->Edit1, NotchUp());
+    SendWheel(form->Edit1(), NotchUp());
     EXPECT_EQ(Pane().TopLine(), 2);
     EXPECT_EQ(Pane().SelStart(), 0);
     EXPECT_EQ(Bar().Position(), 0);
@@ -86,16 +87,16 @@ TEST_F(MainWindowTest, ResizingLaysOutAgainWithoutRenderingThePage) {
     const QSize frame = form->frameGeometry().size() - form->size();
     form->resize(QSize(717, 800) - frame);  // outer size 717 x 800
     EXPECT_EQ(Pane().geometry(), QRect(8, 40, 672, 725));
-    EXPECT_EQ(form->ScrollBar1->geometry(), QRect(680, 40, 16, 725));
+    EXPECT_EQ(form->ScrollBar1()->geometry(), QRect(680, 40, 16, 725));
     EXPECT_EQ(Engine().State().LinesPerPage, 42);
     EXPECT_EQ(Pane().Text(), page);
-    EXPECT_EQ(form->ScrollBar1->maximum(), LargeMax);  // until the bar is set up again
+    EXPECT_EQ(form->ScrollBar1()->maximum(), LargeMax);  // until the bar is set up again
     Press(Qt::Key_Down);
     EXPECT_EQ(Pane().LineCount(), 42);
 
     form->resize(QSize(40, 60) - frame);
     EXPECT_EQ(Pane().geometry(), QRect(8, 40, 0, 0));
-    EXPECT_EQ(form->ScrollBar1->geometry(), QRect(8, 40, 16, 0));
+    EXPECT_EQ(form->ScrollBar1()->geometry(), QRect(8, 40, 16, 0));
     EXPECT_EQ(Engine().State().LinesPerPage, -1);
 }
 
@@ -105,10 +106,10 @@ TEST_F(MainWindowTest, EscClosesTheWindowFromThePaneOnly) {
         QWidget* (*control)(TForm1&);
         bool closes;
     } cases[] = {
-        {"Memo1", [](TForm1& f) -> QWidget* { return f.Memo1; }, true},
-        {"Edit1", [](TForm1& f) -> QWidget* { return f.Edit1; }, false},
-        {"ScrollBar1", [](TForm1& f) -> QWidget* { return f.ScrollBar1; }, false},
-        {"Button5", [](TForm1& f) -> QWidget* { return f.Button5; }, false},
+        {"Memo1", [](TForm1& f) -> QWidget* { return f.Memo1(); }, true},
+        {"Edit1", [](TForm1& f) -> QWidget* { return f.Edit1(); }, false},
+        {"ScrollBar1", [](TForm1& f) -> QWidget* { return f.ScrollBar1(); }, false},
+        {"Button5", [](TForm1& f) -> QWidget* { return f.Button5(); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
@@ -124,37 +125,37 @@ TEST_F(MainWindowTest, EscClosesTheWindowFromThePaneOnly) {
 TEST_F(MainWindowTest, TxtHexSwitchesThePresentationAtTheSamePosition) {
     Start({LargeFile()});
     Press(Qt::Key_Down);
-    QTest::mouseClick(form->Button5, Qt::LeftButton);
+    QTest::mouseClick(form->Button5(), Qt::LeftButton);
     EXPECT_TRUE(Engine().State().TextView);
     EXPECT_TRUE(Pane().LineText(0).starts_with("text page begins here"));
-    EXPECT_EQ(QApplication::focusWidget(), form->Memo1);
-    QTest::mouseClick(form->Button5, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), form->Memo1());
+    QTest::mouseClick(form->Button5(), Qt::LeftButton);
     EXPECT_FALSE(Engine().State().TextView);
     EXPECT_EQ(FirstAddress(), "00000000");
     EXPECT_EQ(Bar().Position(), 1);
 
     Start({folder.Write("small.txt", "small text")});
-    QTest::mouseClick(form->Button5, Qt::LeftButton);
+    QTest::mouseClick(form->Button5(), Qt::LeftButton);
     EXPECT_FALSE(Engine().State().WholeFileView);
-    EXPECT_TRUE(form->ScrollBar1->isVisible());
-    EXPECT_FALSE(form->ScrollBar1->isEnabled());  // the file fits one page
+    EXPECT_TRUE(form->ScrollBar1()->isVisible());
+    EXPECT_FALSE(form->ScrollBar1()->isEnabled());  // the file fits one page
     EXPECT_EQ(Pane().LineText(0).substr(0, 10), "00000000: ");
 }
 
 TEST_F(MainWindowTest, WordWrapComesBackOnlyWithAFileOnView) {
     Start();
     Pane().SetWordWrap(false);
-    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    QTest::mouseClick(form->BitBtn3(), Qt::LeftButton);
     EXPECT_FALSE(Pane().WordWrap());
     EXPECT_EQ(Pane().ScrollBars(), PaneScrollBars::None);
-    EXPECT_EQ(QApplication::focusWidget(), form->BitBtn3);
+    EXPECT_EQ(QApplication::focusWidget(), form->BitBtn3());
 
     Start({folder.Write("small.txt", "small text")});
     Pane().SetWordWrap(false);
-    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    QTest::mouseClick(form->BitBtn3(), Qt::LeftButton);
     EXPECT_TRUE(Pane().WordWrap());
     EXPECT_EQ(Pane().ScrollBars(), PaneScrollBars::Vertical);
-    EXPECT_EQ(QApplication::focusWidget(), form->Memo1);
+    EXPECT_EQ(QApplication::focusWidget(), form->Memo1());
 }
 
 TEST_F(MainWindowTest, AnErrorWhilePagingIsShownAndTheWindowGoesOn) {
@@ -176,11 +177,11 @@ TEST_F(MainWindowTest, ACloseDuringACommandTakesEffectWhenItReturns) {
     Start();
     QSignalSpy closed(form.get(), &TForm1::MainWindowClosed);
     form->RunCommand([&] {
-        QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(form->BitBtn2(), Qt::LeftButton);
         form->close();
         QCoreApplication::processEvents();
         EXPECT_TRUE(form->isVisible());
-        SendWheel(form->Edit1, NotchDown());  // the window still answers
+        SendWheel(form->Edit1(), NotchDown());  // the window still answers
         EXPECT_EQ(Bar().Position(), 1);
         EXPECT_EQ(closed.count(), 0);
     });
@@ -193,9 +194,9 @@ TEST_F(MainWindowTest, TheCodePageButtonCyclesTheLabels) {
     const std::pair<QString, QString> labels[] = {
         {"DOS", "WIN UCODE"}, {"UCODE", "DOS WIN"}, {"WIN", "UCODE DOS"}};
     for (const auto& [label3, label4] : labels) {
-        QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
-        EXPECT_EQ(form->Label3->text(), label3);
-        EXPECT_EQ(form->Label4->text(), label4);
+        QTest::mouseClick(form->BitBtn1(), Qt::LeftButton);
+        EXPECT_EQ(form->Label3()->text(), label3);
+        EXPECT_EQ(form->Label4()->text(), label4);
     }
     EXPECT_TRUE(dialogs.Messages.empty());
 }
@@ -205,12 +206,12 @@ TEST_F(MainWindowTest, TheCodePageButtonCyclesTheLabels) {
 TEST_F(MainWindowTest, UcodeOfAFileGrownSinceOpeningStaysWithinTheLimit) {
     const std::string path = folder.Write("log.txt", std::string("A\0", 2));
     Start({path});
-    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);  // DOS measures it again: it grows after
+    QTest::mouseClick(form->BitBtn1(), Qt::LeftButton);  // DOS measures it again: it grows after
     std::string grown;
     while (grown.size() < (std::size_t{64} << 20)) grown += std::string("A\0", 2);
     folder.Write("log.txt", grown);
-    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
-    EXPECT_EQ(form->Label3->text(), "UCODE");
+    QTest::mouseClick(form->BitBtn1(), Qt::LeftButton);
+    EXPECT_EQ(form->Label3()->text(), "UCODE");
     EXPECT_EQ(Pane().Text(), std::string(WholeFileLimit / 2, 'A'));
     EXPECT_TRUE(dialogs.Messages.empty());
 }
@@ -218,19 +219,19 @@ TEST_F(MainWindowTest, UcodeOfAFileGrownSinceOpeningStaysWithinTheLimit) {
 // Enter in the search field (whatever the shift state) and the search button both search.
 TEST_F(MainWindowTest, EnterAndTheSearchButtonStepThroughTheShownText) {
     Start({folder.Write("small.txt", "Abc\r\nxx ABC")});
-    form->Edit1->setText("abc");
-    form->Edit1->setFocus();
+    form->Edit1()->setText("abc");
+    form->Edit1()->setFocus();
     Press(Qt::Key_Return);
     EXPECT_FALSE(Pane().WordWrap());
-    EXPECT_EQ(QApplication::focusWidget(), form->Memo1);
+    EXPECT_EQ(QApplication::focusWidget(), form->Memo1());
     EXPECT_EQ(Pane().SelStart(), 0);
     EXPECT_EQ(Pane().SelLength(), 3);
-    form->Edit1->setFocus();
+    form->Edit1()->setFocus();
     Press(Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
     EXPECT_EQ(Pane().SelStart(), 8);
     EXPECT_EQ(Pane().SelLength(), 3);
     EXPECT_TRUE(dialogs.Messages.empty());
-    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    QTest::mouseClick(form->Button3(), Qt::LeftButton);
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_EQ(dialogs.Messages[0].Text, "Ничего не найдено");
     EXPECT_EQ(Pane().SelStart(), 8);
@@ -238,26 +239,26 @@ TEST_F(MainWindowTest, EnterAndTheSearchButtonStepThroughTheShownText) {
 
 TEST_F(MainWindowTest, TheSearchInAHexViewMovesTheBarToTheFoundRow) {
     Start({folder.WriteSparse("large.bin", 1 << 20, {{0x5004, "Needle"}})});
-    form->Edit1->setText("NEEDLE");
-    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    form->Edit1()->setText("NEEDLE");
+    QTest::mouseClick(form->Button3(), Qt::LeftButton);
     EXPECT_EQ(Bar().Position(), 0x500);
     EXPECT_EQ(FirstAddress(), "00004FF0");
     EXPECT_EQ(Pane().SelLength(), 8);
     EXPECT_EQ(Pane().SelStart(), Pane().LineStart(1));
-    EXPECT_EQ(QApplication::focusWidget(), form->Memo1);
+    EXPECT_EQ(QApplication::focusWidget(), form->Memo1());
 }
 
 TEST_F(MainWindowTest, WithoutAFileOnlyEnterSearchesAndFindsNothing) {
     Start();
-    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    QTest::mouseClick(form->Button3(), Qt::LeftButton);
     EXPECT_TRUE(Pane().WordWrap());
-    form->Edit1->setText("x");
-    form->Edit1->setFocus();
+    form->Edit1()->setText("x");
+    form->Edit1()->setFocus();
     Press(Qt::Key_Return);
     EXPECT_FALSE(Pane().WordWrap());
-    EXPECT_TRUE(form->ScrollBar1->isEnabled());
+    EXPECT_TRUE(form->ScrollBar1()->isEnabled());
     EXPECT_TRUE(dialogs.Messages.empty());
-    EXPECT_EQ(form->Edit1->text(), "x");
+    EXPECT_EQ(form->Edit1()->text(), "x");
 }
 
 // Exit clicked while the search processes events: the scan stops at that very interval,
@@ -267,11 +268,11 @@ TEST_F(MainWindowTest, ExitDuringTheSearchStopsItAndClosesAtOnce) {
     QSignalSpy closed(form.get(), &TForm1::MainWindowClosed);
     int processed = 0;
     dialogs.OnProcessEvents = [&] {
-        if (++processed == 1) QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+        if (++processed == 1) QTest::mouseClick(form->BitBtn2(), Qt::LeftButton);
         EXPECT_TRUE(form->isVisible());
     };
-    form->Edit1->setText("needle");
-    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    form->Edit1()->setText("needle");
+    QTest::mouseClick(form->Button3(), Qt::LeftButton);
     EXPECT_EQ(processed, 1);
     EXPECT_EQ(Bar().Position(), 0);
     EXPECT_TRUE(dialogs.Messages.empty());
@@ -281,10 +282,10 @@ TEST_F(MainWindowTest, ExitDuringTheSearchStopsItAndClosesAtOnce) {
 
 TEST_F(MainWindowTest, TheSearchTextIsReadInWindows1251) {
     Start();
-    form->Edit1->setText(QString::fromUtf8("Привет, ёж"));
+    form->Edit1()->setText(QString::fromUtf8("Привет, ёж"));
     EXPECT_EQ(form->SearchText1251(),
               std::optional<std::string>("\xcf\xf0\xe8\xe2\xe5\xf2, \xb8\xe6"));
-    form->Edit1->setText(QString::fromUtf8("日本"));
+    form->Edit1()->setText(QString::fromUtf8("日本"));
     EXPECT_EQ(form->SearchText1251(), std::nullopt);
 }
 

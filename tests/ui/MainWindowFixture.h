@@ -48,7 +48,7 @@ protected:
 
     Viewer& Engine() { return form->Engine(); }
     PageBar& Bar() { return form->PageBarModel(); }
-    QtTextPane& Pane() { return *form->Memo1; }
+    QtTextPane& Pane() { return *form->Memo1(); }
     std::string FirstAddress() { return Pane().LineText(0).substr(0, 8); }
 
     TempFolder folder;

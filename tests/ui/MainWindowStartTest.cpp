@@ -16,14 +16,14 @@ TEST_F(MainWindowTest, StartsWithoutAFileInItsInitialState) {
     EXPECT_TRUE(Pane().IsEmpty());
     EXPECT_TRUE(Pane().WordWrap());
     EXPECT_EQ(Pane().ScrollBars(), PaneScrollBars::None);
-    EXPECT_TRUE(form->ScrollBar1->isVisible());
-    EXPECT_TRUE(form->ScrollBar1->isEnabled());
-    EXPECT_EQ(form->ScrollBar1->value(), 0);
-    EXPECT_EQ(form->ScrollBar1->maximum(), 100);
-    EXPECT_EQ(form->Label3->text(), "WIN");
-    EXPECT_EQ(form->Label4->text(), "UCODE  DOS");
-    EXPECT_TRUE(form->Edit1->text().isEmpty());
-    EXPECT_EQ(QApplication::focusWidget(), form->Memo1);
+    EXPECT_TRUE(form->ScrollBar1()->isVisible());
+    EXPECT_TRUE(form->ScrollBar1()->isEnabled());
+    EXPECT_EQ(form->ScrollBar1()->value(), 0);
+    EXPECT_EQ(form->ScrollBar1()->maximum(), 100);
+    EXPECT_EQ(form->Label3()->text(), "WIN");
+    EXPECT_EQ(form->Label4()->text(), "UCODE  DOS");
+    EXPECT_TRUE(form->Edit1()->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), form->Memo1());
     EXPECT_FALSE(Engine().State().TextView);
     EXPECT_FALSE(Engine().State().WholeFileView);
     for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_End, Qt::Key_Down, Qt::Key_Home})
@@ -40,12 +40,12 @@ TEST_F(MainWindowTest, ControlsStandWhereTheyWereDesigned) {
         QWidget* control;
         QRect bounds;
     } cases[] = {
-        {form->Memo1, {8, 40, 672, 413}},  {form->ScrollBar1, {680, 40, 16, 413}},
-        {form->Button1, {48, 8, 75, 25}},  {form->Button2, {656, 8, 41, 25}},
-        {form->Button5, {136, 8, 75, 25}}, {form->Label3, {352, 14, 57, 17}},
-        {form->BitBtn1, {312, 8, 33, 26}}, {form->Label4, {232, 16, 73, 13}},
-        {form->BitBtn2, {8, 8, 25, 25}},   {form->Button3, {416, 8, 65, 25}},
-        {form->Edit1, {488, 8, 97, 24}},   {form->BitBtn3, {616, 8, 25, 25}},
+        {form->Memo1(), {8, 40, 672, 413}},  {form->ScrollBar1(), {680, 40, 16, 413}},
+        {form->Button1(), {48, 8, 75, 25}},  {form->Button2(), {656, 8, 41, 25}},
+        {form->Button5(), {136, 8, 75, 25}}, {form->Label3(), {352, 14, 57, 17}},
+        {form->BitBtn1(), {312, 8, 33, 26}}, {form->Label4(), {232, 16, 73, 13}},
+        {form->BitBtn2(), {8, 8, 25, 25}},   {form->Button3(), {416, 8, 65, 25}},
+        {form->Edit1(), {488, 8, 97, 24}},   {form->BitBtn3(), {616, 8, 25, 25}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.control->metaObject()->className());
@@ -62,16 +62,16 @@ TEST_F(MainWindowTest, CaptionsHintsAndFontsAreTheDesignedOnes) {
         int fontPixels;
         bool bold;
     } cases[] = {
-        {form->Button1, "Открыть", "Открыть для просмотра", 11, true},
-        {form->Button2, "Info", "О программе", 11, true},
-        {form->Button5, "TXT - HEX", "Режимы просмотра", 11, true},
-        {form->BitBtn1, "", "Переключение кодировки", 11, false},
-        {form->BitBtn2, "", "Выход - Esc", 11, false},
-        {form->Button3, "Искать >", "Поиск в файле", 13, true},
-        {form->BitBtn3, "", "Завернуть длинные строки", 11, false},
-        {form->Edit1, "", "Введи текст для поиска", 13, false},
-        {form->Label3, "WIN", "", 13, true},
-        {form->Label4, "UCODE  DOS", "", 11, false},
+        {form->Button1(), "Открыть", "Открыть для просмотра", 11, true},
+        {form->Button2(), "Info", "О программе", 11, true},
+        {form->Button5(), "TXT - HEX", "Режимы просмотра", 11, true},
+        {form->BitBtn1(), "", "Переключение кодировки", 11, false},
+        {form->BitBtn2(), "", "Выход - Esc", 11, false},
+        {form->Button3(), "Искать >", "Поиск в файле", 13, true},
+        {form->BitBtn3(), "", "Завернуть длинные строки", 11, false},
+        {form->Edit1(), "", "Введи текст для поиска", 13, false},
+        {form->Label3(), "WIN", "", 13, true},
+        {form->Label4(), "UCODE  DOS", "", 11, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hint.toStdString() + c.caption.toStdString());
@@ -83,9 +83,9 @@ TEST_F(MainWindowTest, CaptionsHintsAndFontsAreTheDesignedOnes) {
         EXPECT_EQ(c.control->font().pixelSize(), c.fontPixels);
         EXPECT_EQ(c.control->font().bold(), c.bold);
     }
-    EXPECT_EQ(form->Label3->textFormat(), Qt::PlainText);
-    EXPECT_EQ(form->Label4->textFormat(), Qt::PlainText);
-    EXPECT_EQ(form->Label4->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(form->Label3()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(form->Label4()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(form->Label4()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     const QFontInfo paneFont(Pane().font());
     EXPECT_TRUE(paneFont.fixedPitch());
     EXPECT_EQ(paneFont.pointSize(), 10);
@@ -96,9 +96,9 @@ TEST_F(MainWindowTest, CaptionsHintsAndFontsAreTheDesignedOnes) {
 
 TEST_F(MainWindowTest, TabGoesThroughTheControlsInTheDesignedOrder) {
     Start();
-    const QWidget* expected[] = {form->Button1, form->Button2, form->ScrollBar1, form->Button5,
-                                 form->BitBtn1, form->BitBtn2, form->Button3,    form->Edit1,
-                                 form->BitBtn3, form->Memo1};
+    const QWidget* expected[] = {
+        form->Button1(), form->Button2(), form->ScrollBar1(), form->Button5(), form->BitBtn1(),
+        form->BitBtn2(), form->Button3(), form->Edit1(),      form->BitBtn3(), form->Memo1()};
     for (const QWidget* control : expected) {
         Press(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), control);
@@ -122,7 +122,7 @@ TEST_F(MainWindowTest, OpensTheFirstArgumentWholeWhenSmall) {
                   "\x10\x10"
                   "A\r\nB");
         EXPECT_EQ(Pane().ScrollBars(), PaneScrollBars::Both);
-        EXPECT_TRUE(form->ScrollBar1->isHidden());
+        EXPECT_TRUE(form->ScrollBar1()->isHidden());
         EXPECT_EQ(
             form->windowHandle()->title().toStdString(),  // as the title bar shows it
             QString::fromUtf8(" Просмотр файла - " + path + " - Размер : 6 (1/2)").toStdString());
@@ -143,9 +143,9 @@ TEST_F(MainWindowTest, OpensALargeFileAtItsFirstHexPage) {
     EXPECT_EQ(Pane().RowText(0).size(), 76);
     EXPECT_EQ(Pane().RowText(1).left(8), "00000010");
     EXPECT_EQ(Pane().ScrollBars(), PaneScrollBars::None);
-    EXPECT_TRUE(form->ScrollBar1->isVisible());
-    EXPECT_EQ(form->ScrollBar1->maximum(), LargeMax);
-    EXPECT_EQ(form->ScrollBar1->value(), 0);
+    EXPECT_TRUE(form->ScrollBar1()->isVisible());
+    EXPECT_EQ(form->ScrollBar1()->maximum(), LargeMax);
+    EXPECT_EQ(form->ScrollBar1()->value(), 0);
     EXPECT_TRUE(form->windowTitle().endsWith(" - Размер : 1048576"));
     EXPECT_TRUE(dialogs.Messages.empty());
 }
@@ -160,7 +160,7 @@ TEST_F(MainWindowTest, AMissingFileIsShownOnceAndStartUpGoesOn) {
     EXPECT_EQ(form->windowTitle(),
               QString::fromUtf8(" Просмотр файла - " + path + " - Размер : 0"));
     EXPECT_TRUE(Pane().IsEmpty());
-    EXPECT_TRUE(form->ScrollBar1->isHidden());
+    EXPECT_TRUE(form->ScrollBar1()->isHidden());
 }
 
 }  // namespace

@@ -95,31 +95,31 @@ std::string RunSession(const std::string& large, const std::string& small) {
     const auto note = [&report](const std::string& what) { report += what + "|"; };
     PageBar& bar = form.PageBarModel();
 
-    QTest::keyClick(form.Memo1, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(form.Memo1(), Qt::Key_End, Qt::ControlModifier);
     note("end " + std::to_string(bar.Position() == bar.Max()));
-    QTest::keyClick(form.Memo1, Qt::Key_Home);
-    form.ScrollBar1->setValue(form.ScrollBar1->maximum());
+    QTest::keyClick(form.Memo1(), Qt::Key_Home);
+    form.ScrollBar1()->setValue(form.ScrollBar1()->maximum());
     note("bar end " + std::to_string(bar.Position() == bar.Max()));
-    QTest::keyClick(form.Memo1, Qt::Key_Home);
-    form.Edit1->setText("needle");
-    QTest::keyClick(form.Edit1, Qt::Key_Return);
-    note("found " + form.Memo1->LineText(1).substr(0, 8));
-    for (int press = 0; press < 3; ++press) QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
-    note(form.Label3->text().toStdString());
-    for (int press = 0; press < 2; ++press) QTest::mouseClick(form.Button5, Qt::LeftButton);
-    QTest::mouseClick(form.BitBtn3, Qt::LeftButton);
-    note("wrap " + std::to_string(form.Memo1->WordWrap()));
+    QTest::keyClick(form.Memo1(), Qt::Key_Home);
+    form.Edit1()->setText("needle");
+    QTest::keyClick(form.Edit1(), Qt::Key_Return);
+    note("found " + form.Memo1()->LineText(1).substr(0, 8));
+    for (int press = 0; press < 3; ++press) QTest::mouseClick(form.BitBtn1(), Qt::LeftButton);
+    note(form.Label3()->text().toStdString());
+    for (int press = 0; press < 2; ++press) QTest::mouseClick(form.Button5(), Qt::LeftButton);
+    QTest::mouseClick(form.BitBtn3(), Qt::LeftButton);
+    note("wrap " + std::to_string(form.Memo1()->WordWrap()));
 
     form.RunCommand([&form, &small] { form.Engine().OpenFile(small); });
-    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);  // from DOS to UCODE: read as UTF-16
-    note(form.Label3->text().toStdString() + " " + form.Memo1->Text());
-    form.Edit1->setText("text");
-    QTest::keyClick(form.Edit1, Qt::Key_Return);
-    note("selected " + std::to_string(form.Memo1->SelStart()));
-    for (int press = 0; press < 2; ++press) QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
-    QTest::mouseClick(form.Button5, Qt::LeftButton);
-    QTest::mouseClick(form.BitBtn3, Qt::LeftButton);
-    QTest::keyClick(form.Memo1, Qt::Key_Escape);
+    QTest::mouseClick(form.BitBtn1(), Qt::LeftButton);  // from DOS to UCODE: read as UTF-16
+    note(form.Label3()->text().toStdString() + " " + form.Memo1()->Text());
+    form.Edit1()->setText("text");
+    QTest::keyClick(form.Edit1(), Qt::Key_Return);
+    note("selected " + std::to_string(form.Memo1()->SelStart()));
+    for (int press = 0; press < 2; ++press) QTest::mouseClick(form.BitBtn1(), Qt::LeftButton);
+    QTest::mouseClick(form.Button5(), Qt::LeftButton);
+    QTest::mouseClick(form.BitBtn3(), Qt::LeftButton);
+    QTest::keyClick(form.Memo1(), Qt::Key_Escape);
     note("closed " + std::to_string(closed.count()));
     note("messages " + std::to_string(dialogs.Messages.size()));
     for (const auto& message : dialogs.Messages) note(message.Text);

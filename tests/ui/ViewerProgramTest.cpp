@@ -46,8 +46,8 @@ TEST(ViewerProgramTest, QtsStandardButtonsAndContextMenusAreRussian) {
     EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QString::fromUtf8("Отмена"));
     EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QString::fromUtf8("&Да"));
 
-    ExpectRussian(*std::unique_ptr<QMenu>(form.Edit1->createStandardContextMenu()));
-    ExpectRussian(*form.Memo1->CreateContextMenu());
+    ExpectRussian(*std::unique_ptr<QMenu>(form.Edit1()->createStandardContextMenu()));
+    ExpectRussian(*form.Memo1()->CreateContextMenu());
 }
 
 // They are built after the main window's first paint, before any input can reach it.
@@ -60,14 +60,14 @@ TEST(ViewerProgramTest, OpenAndInfoReachTheirWindowsOnceTheMainWindowIsShown) {
     form.show();
     ASSERT_TRUE(QTest::qWaitFor([&program] { return program.Windows() != nullptr; }));
 
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(form.Button1(), Qt::LeftButton);
     EXPECT_TRUE(program.Windows()->FB.isVisible());
     program.Windows()->FB.hide();
     QTimer::singleShot(0, &program.Windows()->AboutBox, [&program] {
         EXPECT_TRUE(program.Windows()->AboutBox.isVisible());
         program.Windows()->AboutBox.Button1Click();
     });
-    QTest::mouseClick(form.Button2, Qt::LeftButton);  // returns once the box has closed
+    QTest::mouseClick(form.Button2(), Qt::LeftButton);  // returns once the box has closed
     EXPECT_FALSE(program.Windows()->AboutBox.isVisible());
 }
 
