@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "FontCoverage.h"
+#include "PaneAccessible.h"
 #include "WheelFilter.h"
 #include "text/PaneGlyphs.h"
 
@@ -134,6 +135,7 @@ QtTextPane::QtTextPane(QWidget* parent) : QAbstractScrollArea(parent) {
     mono.setStyleStrategy(QFont::PreferNoShaping);
     setFont(mono);
     SetScrollBars(PaneScrollBars::None);
+    InstallPaneAccessibility();
 }
 
 void QtTextPane::SetFontSizePoints(int points) {
@@ -162,6 +164,7 @@ void QtTextPane::AppendLineChars(std::u32string_view line) {
     // The caret stays where it was; only the rows and the bars' ranges grow.
     layout_.AppendLine(line);
     Relayout();
+    AnnounceText(*this);
 }
 
 void QtTextPane::TextChanged() {
@@ -171,6 +174,7 @@ void QtTextPane::TextChanged() {
     horizontalScrollBar()->setValue(0);
     Relayout(false);
     RestartBlink();
+    AnnounceText(*this);
 }
 
 // Breaks the rows for the current width and wrap, keeping the first character on view (a new
@@ -217,6 +221,7 @@ void QtTextPane::SetSelStart(std::int64_t index) {
     anchor_ = caret_ = layout_.Normalized(index);
     goalX_ = -1;
     viewport()->update();
+    AnnounceCaret(*this);
 }
 
 void QtTextPane::SetSelLength(std::int64_t length) {
@@ -226,6 +231,7 @@ void QtTextPane::SetSelLength(std::int64_t length) {
     goalX_ = -1;
     EnsureCaretVisible();
     viewport()->update();
+    AnnounceCaret(*this);
 }
 
 void QtTextPane::SetWordWrap(bool on) {
@@ -276,6 +282,7 @@ void QtTextPane::SelectAll() {
     goalX_ = -1;
     viewport()->update();
     OfferSelection();
+    AnnounceCaret(*this);
 }
 
 void QtTextPane::OfferSelection() const {
@@ -308,6 +315,7 @@ void QtTextPane::MoveCaret(std::int64_t index, bool extend) {
     EnsureCaretVisible();
     RestartBlink();
     viewport()->update();
+    AnnounceCaret(*this);
 }
 
 // Up and Down keep to the column where the caret was when they began.
@@ -499,6 +507,7 @@ void QtTextPane::DragScroll() {
         horizontal->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     caret_ = IndexAt(dragPoint_);
     viewport()->update();
+    AnnounceCaret(*this);
 }
 
 // The application's wheel hook decides what a vertical notch does; the pane never

@@ -135,6 +135,24 @@ void TForm1::CreateControls() {
     edit1_->setFont(SansFont(13, false));
     bitBtn3_ = MakeGlyphButton(this, {616, 8, 25, 25}, WrapGlyph(), "Завернуть длинные строки");
     scanOverlay1_ = new ScanOverlay(memo1_);
+    NameForAssistiveTechnologies();
+}
+
+// What a screen reader says of the controls that show a glyph or nothing to read.
+void TForm1::NameForAssistiveTechnologies() {
+    const std::pair<QWidget*, const char*> names[] = {
+        {memo1_, "Содержимое файла"},         {bitBtn2_, "Выход"},
+        {bitBtn1_, "Переключение кодировки"}, {bitBtn3_, "Перенос длинных строк"},
+        {edit1_, "Текст для поиска"},         {scrollBar1_, "Страницы файла"},
+    };
+    for (const auto& [widget, name] : names) widget->setAccessibleName(QString::fromUtf8(name));
+    NameLabels();
+}
+
+// The code page labels are read with what they hold.
+void TForm1::NameLabels() {
+    label3_->setAccessibleName(QString::fromUtf8("Кодировка: ") + label3_->text());
+    label4_->setAccessibleName(QString::fromUtf8("Другие кодировки: ") + label4_->text());
 }
 
 void TForm1::SetTabOrder() {
@@ -235,10 +253,12 @@ void TForm1::SetCaption(std::string_view caption) {
 
 void TForm1::SetLabel3Caption(std::string_view caption) {
     label3_->setText(QString::fromUtf8(caption));
+    NameLabels();
 }
 
 void TForm1::SetLabel4Caption(std::string_view caption) {
     label4_->setText(QString::fromUtf8(caption));
+    NameLabels();
 }
 
 std::optional<std::string> TForm1::SearchText1251() const {

@@ -118,6 +118,8 @@ protected:
 
 private:
     void CreateControls();
+    void NameForAssistiveTechnologies();
+    void NameLabels();
     void SetTabOrder();
     void ConnectHandlers();
 
