@@ -26,6 +26,7 @@
 #include "files/InputCapture.h"
 #include "search/FileSearch.h"
 #include "search/ModeSearchPattern.h"
+#include "search/RegexPattern.h"
 #include "text/CodePageModes.h"
 #include "text/EncodingDetect.h"
 #include "text/MemoryTextPane.h"
@@ -43,6 +44,7 @@ struct SearchRequest {
     bool Backward = false;                         // as Shift+F3: before the bar's own row
     // A text search's text in Windows-1251: its pattern is made for the mode at the run.
     std::optional<std::string> Text = std::nullopt;
+    bool Regex = false;  // the text is a regular expression
 };
 
 // How the page reaches standard output: as a terminal needs it, or byte for byte.
@@ -129,9 +131,10 @@ std::string SetSearch(DumpOptions& options, SearchRequest search) {
 }
 
 // A text search typed in the locale's encoding, as the window's search field takes it.
-std::string SetTextSearch(DumpOptions& options, std::string_view value, bool backward) {
+std::string SetTextSearch(DumpOptions& options, std::string_view value, bool backward,
+                          bool regex = false) {
     const std::optional<std::string> text = sorvel::ArgumentTo1251(value);
-    return SetSearch(options, {std::nullopt, backward, text});
+    return SetSearch(options, {std::nullopt, backward, text, regex});
 }
 
 // One row per option: its name, the value it takes (empty for a flag), its help lines,
@@ -180,6 +183,12 @@ constexpr OptionRow OptionTable[] = {
      "print where Shift+F3 finds TEXT backwards: the last\n"
      "occurrence that begins before the row at position P, or -1",
      [](DumpOptions& o, std::string_view value) { return SetTextSearch(o, value, true); }},
+    {"--find-regex", 0, "RE",
+     "the same as --find for RE read as the window's search field\n"
+     "reads a regular expression (case ignored, within a line)",
+     [](DumpOptions& o, std::string_view value) { return SetTextSearch(o, value, false, true); }},
+    {"--find-regex-back", 0, "RE", "the same as --find-back for a regular expression",
+     [](DumpOptions& o, std::string_view value) { return SetTextSearch(o, value, true, true); }},
     {"--goto", 0, "ADDRESS",
      "print the bar position the go-to command sets for ADDRESS\n"
      "(hex, 0x hex, #decimal or N%), or its refusal, exit 1",
@@ -251,10 +260,10 @@ std::string Usage() {
     constexpr std::size_t HelpColumn = 24;
     std::string usage =
         "usage: sorvel-dump [OPTION]... FILE\n"
-
         "Writes one page of FILE as the viewer's paged view shows it (with --mode, a\n"
-        "small file whole), with --find, --find-back or --find-bytes the offset where the\n"
-        "search finds it, or with --goto the bar position the go-to command sets.\n"
+        "small file whole), with --find, --find-back, --find-regex, --find-regex-back or\n"
+        "--find-bytes the offset where the search finds it, or with --goto the bar\n"
+        "position the go-to command sets.\n"
         "FILE - is standard input, read up to 4 GiB or a quarter of the RAM.\n\n";
     for (std::size_t index = 0; index < std::size(OptionTable); ++index) {
         const OptionRow& row = OptionTable[index];
@@ -331,8 +340,19 @@ void ShowRequestedPage(sorvel::Viewer& viewer, const DumpOptions& options) {
     viewer.ShowPagedView(options.Text, options.Lines, options.Position);
 }
 
-// The search command's scan from the bar, the text's pattern made in the mode on view.
-std::int64_t RunSearch(sorvel::Viewer& viewer, const SearchRequest& search) {
+// The search command's scan from the bar, the text's pattern made in the mode on view. A
+// regular expression the search field would refuse: the reason in `refusal`.
+std::int64_t RunSearch(sorvel::Viewer& viewer, const SearchRequest& search, std::string& refusal) {
+    if (search.Regex) {
+        if (!search.Text) return -1;  // a character the field cannot hold is found nowhere
+        const sorvel::RegexCompile compiled =
+            sorvel::CompileRegex(viewer.ActiveCodePage(), *search.Text);
+        if (!compiled.Pattern) {
+            refusal = compiled.Refusal;
+            return -1;
+        }
+        return viewer.FindFromBar(*compiled.Pattern, search.Backward).Offset;
+    }
     const std::optional<sorvel::SearchPattern> pattern =
         search.Text ? sorvel::TextPatternInMode(viewer.ActiveCodePage(), *search.Text)
                     : search.Pattern;
@@ -419,9 +439,15 @@ int main(int argc, char** argv) {
     sorvel::Viewer viewer(pane, bar, surface, dialogs);
     try {
         ShowRequestedPage(viewer, request);
-        if (request.Search)
-            return WriteAll(stdout, std::to_string(RunSearch(viewer, *request.Search)) + "\n") ? 0
-                                                                                               : 1;
+        if (request.Search) {
+            std::string refusal;
+            const std::int64_t found = RunSearch(viewer, *request.Search, refusal);
+            if (!refusal.empty()) {
+                ReportError("sorvel-dump: " + refusal + "\n");
+                return 2;
+            }
+            return WriteAll(stdout, std::to_string(found) + "\n") ? 0 : 1;
+        }
         if (request.GoTo) {
             // The address as the window's dialog takes it; a refusal is what it would show.
             const sorvel::GoToAnswer answer = viewer.GoTo(*request.GoTo);

@@ -1,10 +1,16 @@
 #include "Unit1.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QFont>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
+#include <QToolTip>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -25,6 +31,8 @@ namespace sorvel {
 const char* const InitialCaption = "  Sorvel - просмотр содержимого файлов  V1.0  © Sorvel team";
 
 namespace {
+
+constexpr const char* TextSearchTip = "Введи текст для поиска";
 
 // The designed fonts, by their character heights in pixels: the window's small sans-serif
 // (11) and the larger one of the code page label and the search controls (13). The
@@ -131,7 +139,7 @@ void TForm1::CreateControls() {
     button3_->setFont(SansFont(13, true));
     edit1_ = new QLineEdit(this);
     edit1_->setGeometry(488, 8, 97, 24);
-    edit1_->setToolTip(QString::fromUtf8("Введи текст для поиска"));
+    edit1_->setToolTip(QString::fromUtf8(TextSearchTip));
     edit1_->setFont(SansFont(13, false));
     bitBtn3_ = MakeGlyphButton(this, {616, 8, 25, 25}, WrapGlyph(), "Завернуть длинные строки");
     scanOverlay1_ = new ScanOverlay(memo1_);
@@ -290,6 +298,48 @@ void TForm1::OpenChooser() {
 void TForm1::FocusSearchField() {
     edit1_->setFocus(Qt::ShortcutFocusReason);
     edit1_->selectAll();
+}
+
+namespace {
+
+// ".*" drawn small, the sign of a regular expression in the field.
+QIcon RegexIcon() {
+    QPixmap pixmap(18, 18);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QFont font = painter.font();
+    font.setPixelSize(14);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(0, 0, 160));
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral(".*"));
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+void TForm1::ShowSearchKind(bool regex) {
+    if (!regexMark_) {
+        regexMark_ = new QAction(RegexIcon(), QString::fromUtf8("Регулярное выражение"), edit1_);
+        connect(regexMark_, &QAction::triggered, this,
+                [this] { RunCommand([this] { viewer_->Run(Command::RegexSearch); }); });
+    }
+    if (regex) {
+        edit1_->addAction(regexMark_, QLineEdit::LeadingPosition);
+    } else {
+        edit1_->removeAction(regexMark_);
+    }
+    edit1_->setPlaceholderText(regex ? QString::fromUtf8("рег. выражение") : QString());
+    edit1_->setToolTip(QString::fromUtf8(regex ? "Регулярное выражение для поиска (Alt+R — текст)"
+                                              : TextSearchTip));
+    if (actions_) actions_->Refresh();
+}
+
+void TForm1::ShowSearchRefusal(std::string_view reason) {
+    FocusSearchField();
+    QToolTip::showText(edit1_->mapToGlobal(QPoint(0, edit1_->height())),
+                       QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size())),
+                       edit1_);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

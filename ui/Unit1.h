@@ -15,6 +15,7 @@
 
 class QKeyEvent;
 class QLabel;
+class QAction;
 class QLineEdit;
 class QPushButton;
 
@@ -100,6 +101,8 @@ public:
     void EndScanProgress() override;
     void OpenChooser() override;
     void FocusSearchField() override;
+    void ShowSearchKind(bool regex) override;
+    void ShowSearchRefusal(std::string_view reason) override;
 
     // The commands beyond the buttons: keys, context menu entries, follow timer.
     MainCommands& Commands() { return *commands_; }
@@ -135,6 +138,8 @@ private:
     QPushButton* bitBtn2_ = nullptr;
     QPushButton* button3_ = nullptr;
     QLineEdit* edit1_ = nullptr;
+    // In the search field while its text is a regular expression: ".*", a click switches it off.
+    QAction* regexMark_ = nullptr;
     QPushButton* bitBtn3_ = nullptr;
     CodePageMenu* codePages_ = nullptr;
     ScanOverlay* scanOverlay1_ = nullptr;

@@ -111,5 +111,7 @@ SearchHit SearchRegexInSource(const ByteReader& read, std::int64_t size,
 // from the source's line there; 0 when none begins there.
 std::int64_t RegexMatchLength(const ByteReader& read, std::int64_t size,
                               const RegexPattern& pattern, std::int64_t offset);
+std::int64_t RegexMatchLengthInFile(const std::string& path, const RegexPattern& pattern,
+                                    std::int64_t offset);
 
 }  // namespace sorvel

@@ -350,4 +350,16 @@ std::int64_t RegexMatchLength(const ByteReader& read, std::int64_t size,
     return match.Start == offset - line.Start ? match.Length : 0;
 }
 
+std::int64_t RegexMatchLengthInFile(const std::string& path, const RegexPattern& pattern,
+                                    std::int64_t offset) {
+    // The length rides in a hit's offset, so that the file is opened and closed as a scan's is.
+    return std::max<std::int64_t>(
+        SearchFile(path,
+                   [&](const ByteReader& read, std::int64_t size) -> SearchHit {
+                       return {RegexMatchLength(read, size, pattern, offset)};
+                   })
+            .Offset,
+        0);
+}
+
 }  // namespace sorvel

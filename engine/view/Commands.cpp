@@ -10,6 +10,7 @@ constexpr CommandRow FixedRows[] = {
     {Command::SearchNext, "Искать дальше", "F3", "N", CommandMenu::Context},
     {Command::SearchPrevious, "Искать назад", "Shift+F3", "Shift+N", CommandMenu::Context},
     {Command::SearchBytes, "Искать байты…", "Ctrl+B", "", CommandMenu::Context},
+    {Command::RegexSearch, "Регулярное выражение", "Alt+R", "", CommandMenu::Context, true},
     {Command::GoToAddress, "Перейти к адресу…", "Ctrl+G", "", CommandMenu::Context},
     {Command::Reload, "Перечитать файл", "F5", "", CommandMenu::Context},
     {Command::Follow, "Следить за файлом", "Ctrl+T", "", CommandMenu::Context, true},

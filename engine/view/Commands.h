@@ -19,6 +19,7 @@ enum class Command {
     SearchNext,      // F3
     SearchPrevious,  // Shift+F3
     SearchBytes,
+    RegexSearch,  // the search field's text as a regular expression, on and off
     GoToAddress,
     Reload,
     Follow,

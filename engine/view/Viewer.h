@@ -15,6 +15,7 @@
 
 #include "files/FileAccess.h"
 #include "search/FileSearch.h"
+#include "search/RegexPattern.h"
 #include "text/CodePageModes.h"
 #include "text/TextPane.h"
 #include "view/Commands.h"
@@ -127,6 +128,8 @@ public:
     // after the bar's, backwards from the bar's own row, with the progress shown and the stop
     // honoured. No pattern (a text the mode's encoding lacks): found nowhere, nothing scanned.
     SearchHit FindFromBar(const std::optional<SearchPattern>& pattern, bool backward);
+    // The same for a regular expression compiled for the mode on view.
+    SearchHit FindFromBar(const RegexPattern& pattern, bool backward);
     // The page bar at the row holding `offset` (clamped to Max), that row's address selected
     // (in text pages: the characters of the `length` bytes from `offset`) and the pane
     // focused: where a search hit and a go-to leave the view.
@@ -150,6 +153,10 @@ public:
     // and off again once another file is opened.
     void SetFollow(bool on);
     bool Following() const { return following_; }
+    // The search field's text read as a regular expression (on) or as a text (off, at first);
+    // the field shows which.
+    void SetRegexSearch(bool on);
+    bool RegexSearch() const { return regexSearch_; }
     // One look at the followed file (the window calls it a few times a second): a grown
     // file's bar range grows and a view at its end stays at the end; a shrunk one is shown
     // at its new end; one rewritten in place, or replaced by another file, shows its page
@@ -183,6 +190,11 @@ private:
     // The search command's three ways by the view, forward or backward.
     void SearchThreeWays(bool backward);
     void SearchShownText(const std::optional<std::string>& pattern, bool backward);
+    // The same with the field's text as a regular expression; a refused one is said at the
+    // field before anything is searched.
+    void SearchRegexThreeWays(const std::optional<std::string>& text, bool backward);
+    // Where the paged views' searches start: the row after the bar's, or the bar's own row.
+    std::int64_t BarSearchFrom(bool backward) const;
 
     // FollowTick's work once the file's stamp changed; a FileError ends the following.
     void FollowChange(std::int64_t size);
@@ -228,6 +240,9 @@ private:
     // Paged views: FindFromBar, then a hit shows its row, none is said, a stop changes
     // nothing.
     void SearchFileFromBar(const std::optional<SearchPattern>& pattern, bool backward);
+    // Its work for any scan: `find` runs it, `lengthAt` gives a hit's length in bytes.
+    void ShowFileHit(const std::function<SearchHit()>& find,
+                     const std::function<std::int64_t(std::int64_t)>& lengthAt);
     // The byte search's scan from the bar's row, forward or backward.
     void SearchLastBytes(bool backward);
 
@@ -239,6 +254,7 @@ private:
     std::stop_source stopScans_;  // renewed once the outermost scan has ended
     bool following_ = false;
     FileStamp followedStamp_;  // as the last look found it
+    bool regexSearch_ = false;
 
     // The line view's parts (ViewerLines.cpp): entered at the line holding `offset`, or with
     // `atLine` false at the row holding it.

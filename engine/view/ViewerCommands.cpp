@@ -16,6 +16,7 @@ bool Viewer::CanRun(Command command) const {
         return CanChooseCodePage(*mode);
     switch (command) {
         case Command::Open:
+        case Command::RegexSearch:
             return true;
         case Command::SearchNext:
         case Command::SearchPrevious:
@@ -48,6 +49,7 @@ bool Viewer::CanRun(Command command) const {
 
 bool Viewer::IsOn(Command command) const {
     if (command == Command::Follow) return Following();
+    if (command == Command::RegexSearch) return regexSearch_;
     const std::optional<CodePageMode> mode = ModeOfCommand(command);
     return mode && ActiveCodePage() == *mode;
 }
@@ -89,6 +91,9 @@ void Viewer::Run(Command command) {
             break;
         case Command::LineView:
             ShowLineView();
+            break;
+        case Command::RegexSearch:
+            SetRegexSearch(!regexSearch_);
             break;
         case Command::PageDown:
             Memo1KeyDown(NavKey::PageDown);

@@ -1,11 +1,16 @@
-// The search command: in the shown text, refused in text pages, in the file's bytes.
+// The search command: in the shown text, refused in text pages, in the file's bytes; a text
+// or a regular expression.
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/FileAccess.h"
 #include "search/FileSearch.h"
 #include "search/ModeSearchPattern.h"
+#include "search/RegexPattern.h"
 #include "text/TextSearch.h"
 #include "view/PageRender.h"
 #include "view/Viewer.h"
@@ -26,13 +31,16 @@ void Viewer::SearchShownText(const std::optional<std::string>& pattern, bool bac
     if (!found) Messages.MessageBox(NothingFound, MessageIcon::Information);
 }
 
+std::int64_t Viewer::BarSearchFrom(bool backward) const {
+    const std::int64_t position = ScrollBar1.Position();
+    return state_.LineView ? LineSearchFrom(backward)
+           : backward      ? SearchBackOffset(position)
+                           : SearchStartOffset(position);
+}
+
 SearchHit Viewer::FindFromBar(const std::optional<SearchPattern>& pattern, bool backward) {
     if (!pattern) return {};  // found nowhere, nothing scanned
-    // From the row after the bar's, or back from the bar's own row.
-    const std::int64_t position = ScrollBar1.Position();
-    const std::int64_t from = state_.LineView ? LineSearchFrom(backward)
-                              : backward      ? SearchBackOffset(position)
-                                              : SearchStartOffset(position);
+    const std::int64_t from = BarSearchFrom(backward);
     const SearchDirection direction =
         backward ? SearchDirection::Backward : SearchDirection::Forward;
     const std::string path = state_.CurrentFile;
@@ -43,10 +51,23 @@ SearchHit Viewer::FindFromBar(const std::optional<SearchPattern>& pattern, bool 
     return {*found};
 }
 
-void Viewer::SearchFileFromBar(const std::optional<SearchPattern>& pattern, bool backward) {
+SearchHit Viewer::FindFromBar(const RegexPattern& pattern, bool backward) {
+    const std::int64_t from = BarSearchFrom(backward);
+    const SearchDirection direction =
+        backward ? SearchDirection::Backward : SearchDirection::Forward;
+    const std::string path = state_.CurrentFile;
+    const std::optional<std::int64_t> found = Scan([&](const FileSearchOptions& options) {
+        return SearchRegexInFile(path, pattern, direction, from, options);
+    });
+    if (!found) return {-1, true};
+    return {*found};
+}
+
+void Viewer::ShowFileHit(const std::function<SearchHit()>& find,
+                         const std::function<std::int64_t(std::int64_t)>& lengthAt) {
     const std::string path = state_.CurrentFile;
     const FileStamp scanned = GetFileStamp(path);
-    const SearchHit hit = FindFromBar(pattern, backward);
+    const SearchHit hit = find();
     if (hit.Stopped) return;  // nothing moves, nothing is said
     // The result is of the file scanned: not of another one opened or put at its path since.
     const FileStamp now = GetFileStamp(state_.CurrentFile);
@@ -60,14 +81,106 @@ void Viewer::SearchFileFromBar(const std::optional<SearchPattern>& pattern, bool
         return;
     }
     // The found row becomes the page's second row and its address (or the hit) is selected.
-    ShowFoundRow(hit.Offset, static_cast<std::int64_t>(pattern->Length()));
+    ShowFoundRow(hit.Offset, lengthAt(hit.Offset));
+}
+
+void Viewer::SearchFileFromBar(const std::optional<SearchPattern>& pattern, bool backward) {
+    ShowFileHit([&] { return FindFromBar(pattern, backward); },
+                [&](std::int64_t) { return static_cast<std::int64_t>(pattern->Length()); });
+}
+
+namespace {
+
+// The shown text searched line by line as UTF-8 (it is Unicode whatever the mode), from the
+// caret forwards, or backwards for the last match that begins before the selection.
+bool FindRegexInPane(TextPane& memo, const RegexPattern& pattern, bool backward) {
+    memo.SetFocus();
+    RegexScratch scratch(pattern);
+    const CaretPos caret = memo.Caret();
+    const std::int64_t selStart = memo.SelStart();
+    const std::int64_t count = memo.LineCount();
+    for (std::int64_t k = 0; k < count; ++k) {
+        const std::int64_t line = backward ? count - 1 - k : k;
+        const std::int64_t start = memo.LineStart(line);
+        if (!backward && line < caret.Line) continue;
+        if (backward && start > selStart) continue;
+        const std::u32string chars = memo.LineChars(line);
+        std::string utf8;
+        std::vector<std::int64_t> charAt;  // the character index of each byte
+        for (std::size_t c = 0; c < chars.size(); ++c) {
+            const std::size_t before = utf8.size();
+            AppendUtf8(utf8, chars[c]);
+            charAt.insert(charAt.end(), utf8.size() - before, static_cast<std::int64_t>(c));
+        }
+        charAt.push_back(static_cast<std::int64_t>(chars.size()));
+        const auto byteOf = [&](std::int64_t column) {
+            return static_cast<std::size_t>(std::lower_bound(charAt.begin(), charAt.end(), column) -
+                                            charAt.begin());
+        };
+        RegexPattern::LineMatch match;
+        if (backward) {
+            const std::size_t before = byteOf(selStart - start);
+            match = pattern.LastInLine(scratch, utf8, 0, std::min(before, utf8.size() + 1));
+        } else {
+            std::size_t from = line == caret.Line ? byteOf(caret.Column) : 0;
+            match = pattern.FirstInLine(scratch, utf8, from);
+            // An empty match where the caret stands: the next one, so that F3 moves on.
+            if (match.Found() && match.Length == 0 && line == caret.Line &&
+                static_cast<std::size_t>(match.Start) == from && from < utf8.size())
+                match = pattern.FirstInLine(scratch, utf8, byteOf(caret.Column + 1));
+        }
+        if (!match.Found()) continue;
+        const std::int64_t first = charAt[static_cast<std::size_t>(match.Start)];
+        const std::int64_t end = charAt[static_cast<std::size_t>(match.Start + match.Length)];
+        memo.SetSelStart(start + first);
+        memo.SetSelLength(end - first);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void Viewer::SearchRegexThreeWays(const std::optional<std::string>& text, bool backward) {
+    if (state_.TextView && !state_.LineView && !state_.WholeFileView) {
+        Messages.ShowMessage(PagedTextRefusal);
+        return;
+    }
+    if (!text || text->empty()) {  // as a text that is found nowhere
+        if (state_.WholeFileView) {
+            SearchShownText(text, backward);
+        } else {
+            SearchFileFromBar(std::nullopt, backward);
+        }
+        return;
+    }
+    // The shown text is Unicode whatever the mode; the file's bytes are the mode's.
+    const RegexCompile compiled =
+        CompileRegex(state_.WholeFileView ? CodePageMode::Utf8 : ActiveCodePage(), *text);
+    if (!compiled.Pattern) {
+        Surface.ShowSearchRefusal(compiled.Refusal);
+        return;
+    }
+    const RegexPattern& pattern = *compiled.Pattern;
+    if (state_.WholeFileView) {
+        if (!FindRegexInPane(Memo1, pattern, backward))
+            Messages.MessageBox(NothingFound, MessageIcon::Information);
+        return;
+    }
+    const std::string path = state_.CurrentFile;
+    ShowFileHit([&] { return FindFromBar(pattern, backward); },
+                [&](std::int64_t offset) {
+                    return std::max<std::int64_t>(RegexMatchLengthInFile(path, pattern, offset), 1);
+                });
 }
 
 // Word wrap off in every branch, also before the refusal.
 void Viewer::SearchThreeWays(bool backward) {
     Memo1.SetWordWrap(false);
     const std::optional<std::string> pattern = Surface.SearchText1251();
-    if (state_.WholeFileView) {
+    if (regexSearch_) {
+        SearchRegexThreeWays(pattern, backward);
+    } else if (state_.WholeFileView) {
         SearchShownText(pattern, backward);
     } else if (state_.TextView && !state_.LineView) {
         Messages.ShowMessage(PagedTextRefusal);
@@ -77,6 +190,11 @@ void Viewer::SearchThreeWays(bool backward) {
         if (pattern) search = TextPatternInMode(ActiveCodePage(), *pattern);
         SearchFileFromBar(search, backward);
     }
+}
+
+void Viewer::SetRegexSearch(bool on) {
+    regexSearch_ = on;
+    Surface.ShowSearchKind(on);
 }
 
 void Viewer::RunSearch() {

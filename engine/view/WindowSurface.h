@@ -43,6 +43,11 @@ public:
     // surface shows notes: a surface that does not is spared finding a file's encoding.
     virtual bool ShowsNotes() const { return false; }
     virtual void ShowNote(std::string_view note) { (void)note; }
+    // Whether the search field's text is a regular expression (else a text), shown in it.
+    virtual void ShowSearchKind(bool regex) { (void)regex; }
+    // Why the field's text is refused (one line, UTF-8), shown at the field, which gets the
+    // focus with its text selected.
+    virtual void ShowSearchRefusal(std::string_view reason) { (void)reason; }
 };
 
 // A window surface held in plain strings; for tests and command-line tools.
@@ -63,6 +68,8 @@ public:
     void FocusSearchField() override { ++SearchFieldFocused; }
     bool ShowsNotes() const override { return NotesShown; }
     void ShowNote(std::string_view note) override { PaneNotes.emplace_back(note); }
+    void ShowSearchKind(bool regex) override { RegexShown = regex; }
+    void ShowSearchRefusal(std::string_view reason) override { Refusals.emplace_back(reason); }
 
     std::string Caption = "  Sorvel - просмотр содержимого файлов  V1.0";
     std::string Label3 = "WIN";
@@ -76,6 +83,8 @@ public:
     int SearchFieldFocused = 0;
     bool NotesShown = false;
     std::vector<std::string> PaneNotes;  // the notes in the pane's corner
+    bool RegexShown = false;
+    std::vector<std::string> Refusals;  // the search field's
     // Runs at each report: a test's stand-in for what the user does meanwhile.
     std::function<void(const ScanProgress&)> OnScanProgress;
 };

@@ -32,4 +32,14 @@ check 0 0 "" --find-back NeEdLe --position $((0x4FF)) "$f"
 check 0 -1 "" --find-back needle --position 0 "$f"                  # nothing before row 0
 check 0 -1 "" --find-back absent --position 7979 "$f"
 check 2 "" "*one search at a time*" --find-back x --find x "$f"
+
+# The same as regular expressions, in a file of lines; KOI8-R's letters in both cases.
+lines=$dir/lines.txt
+{ printf 'id=7 ok\n'; printf 'user=ann x\n'; printf 'USER=Bob2 y\n'; printf '\323\301\304 \363\341\344\n'; } >"$lines"
+check 0 19 "" --find-regex 'user=\w+' "$lines"                       # from the row after
+check 0 8 "" --find-regex-back 'user=\w+' --position 1 "$lines"
+check 0 19 "" --find-regex '^user=\w+\d' "$lines"
+check 0 -1 "" --find-regex 'x.*USER' "$lines"                          # within a line only
+check 0 35 "" --find-regex 'сад$' --mode KOI8-R "$lines"
+check 2 "" "sorvel-dump: Обратные ссылки не поддерживаются" --find-regex '(a)\1' "$lines"
 echo ok

@@ -90,7 +90,7 @@ done <<'FORMS'
 -p -5 -p 2 -n 3 --text @
 FORMS
 check 2 "" "*one FILE only*" --text -- "$f" -n3          # after --, no options
-check 2 "" "sorvel-dump: option --f is ambiguous: --find --find-bytes --find-back?Try*" --f x "$f"
+check 2 "" "sorvel-dump: option --f is ambiguous: --find --find-bytes --find-back --find-regex --find-regex-back?Try*" --f x "$f"
 check 2 "" "sorvel-dump: --text takes no value?Try*" --text=1 "$f"
 check 2 "" "sorvel-dump: unknown option -x?$usage" -x "$f"
 check 2 "" "sorvel-dump: -n needs a value?Try*" "$f" -n

@@ -69,6 +69,37 @@ TEST_F(MainWindowTest, KeysReachTheCommands) {
     EXPECT_TRUE(dialogs.Messages.empty());
 }
 
+// Alt+R and the context menu's checked entry switch the field to a regular expression, which
+// the field shows; a refused one is said there and nothing is scanned.
+TEST_F(MainWindowTest, TheRegularExpressionEntryAndTheField) {
+    Start({folder.WriteSparse("large.bin", 1 << 20, {{0x5004, "user=ann"}})});
+    const auto marked = [this] { return !form->Edit1()->actions().isEmpty(); };
+    EXPECT_FALSE(marked());
+    Press(Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(Engine().RegexSearch());
+    EXPECT_TRUE(marked());
+    {
+        const std::unique_ptr<QMenu> menu = Pane().CreateContextMenu();
+        QAction* entry = Entry(*menu, "Регулярное выражение");
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(entry->isCheckable());
+        EXPECT_TRUE(entry->isChecked());
+    }
+    form->Edit1()->setText("USER=\\w+");
+    Press(Qt::Key_F3);
+    EXPECT_EQ(Bar().Position(), 0x500);
+    form->Edit1()->setText("user=(");
+    Press(Qt::Key_F3);
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit1());
+    EXPECT_TRUE(dialogs.Messages.empty());
+    {
+        const std::unique_ptr<QMenu> menu = Pane().CreateContextMenu();
+        Entry(*menu, "Регулярное выражение")->trigger();
+    }
+    EXPECT_FALSE(Engine().RegexSearch());
+    EXPECT_FALSE(marked());
+}
+
 TEST_F(MainWindowTest, ShiftF3StepsBackInTheShownText) {
     Start({folder.Write("small.txt", "abc abc abc")});
     form->Edit1()->setText("ABC");
