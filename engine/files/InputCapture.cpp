@@ -32,7 +32,7 @@ std::int64_t InputCapture::DefaultLimit() {
 
 bool InputCapture::IsPipe(const std::string& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+    return ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
 InputCapture::InputCapture(std::int64_t limit) : limit_(std::max<std::int64_t>(limit, 0)) {

@@ -26,7 +26,8 @@ public:
     // so that a FIFO with no writer yet blocks nothing, and reads it.
     static std::unique_ptr<InputCapture> FromPath(const std::string& path,
                                                   std::int64_t limit = DefaultLimit());
-    // A path that names a FIFO or a socket: what FromPath takes, and a plain opening refuses.
+    // A path that names a FIFO (a named pipe, or a pipe's /dev/fd name): what FromPath takes,
+    // and a plain opening refuses.
     static bool IsPipe(const std::string& path);
 
     // Stops the reader at once and closes the in-memory file.
@@ -43,8 +44,10 @@ public:
     bool Ended() const { return ended_.load(); }
     // The reading stopped at the limit; the rest of the input was not read.
     bool Truncated() const { return truncated_.load(); }
-    // The system's reason when opening or reading the input failed, once Ended.
+    // The system's reason (in English) and its errno when opening or reading the input
+    // failed, once Ended; empty and 0 otherwise.
     std::string Failure() const;
+    int FailureErrno() const { return error_.load(); }
     // Blocks until the input has ended.
     void Wait() const;
 

@@ -17,11 +17,13 @@ constexpr std::string_view CaptionSize = " - Размер : ";
 constexpr std::string_view StandardInputName = "стандартный ввод";
 
 // How far a captured input has come, for the caption.
-std::string InputNote(const InputCapture& input) {
+std::string InputNote(const InputCapture& input, const std::string& name) {
     if (!input.Ended()) return " - ввод продолжается";
     if (input.Truncated())
         return " - ввод остановлен на пределе " + std::to_string(input.Limit()) + " байт";
-    if (!input.Failure().empty()) return " - ввод прерван: " + input.Failure();
+    if (input.FailureErrno() != 0)
+        return " - ввод прерван: " +
+               RussianReason(FileError(name, input.FailureErrno(), FileAction::Read));
     return " - ввод окончен";
 }
 
@@ -97,7 +99,7 @@ void Viewer::ComposeCaption() {
     if (listed && files_.size() > 1)
         caption +=
             " (" + std::to_string(fileIndex_ + 1) + "/" + std::to_string(files_.size()) + ")";
-    if (listed && listed->Capture) caption += InputNote(*listed->Capture);
+    if (listed && listed->Capture) caption += InputNote(*listed->Capture, listed->Argument);
     Surface.SetCaption(caption);
 }
 
