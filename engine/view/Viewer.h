@@ -62,8 +62,9 @@ public:
     void OpenFile(const std::string& path);
     // The command line's files in order, the first opened: "-" is standard input, and a FIFO
     // or pipe (/dev/stdin, <(cmd)) is read as it arrives, both into memory and followed. With
-    // more than one, the caption tells which it is: "(1/3)".
-    void OpenCommandLine(const std::vector<std::string>& arguments);
+    // more than one, the caption tells which it is: "(1/3)". The in-memory copies stop at
+    // `inputLimit` bytes (-1: InputCapture's default, 4 GiB or a quarter of the RAM).
+    void OpenCommandLine(const std::vector<std::string>& arguments, std::int64_t inputLimit = -1);
     // Alt+Right (+1) and Alt+Left (-1): the next or previous file of the command line. One
     // that cannot be opened is told, and the step goes on past it.
     void StepFile(int step);

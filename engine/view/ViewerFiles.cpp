@@ -29,17 +29,18 @@ std::string InputNote(const InputCapture& input, const std::string& name) {
 
 }  // namespace
 
-void Viewer::OpenCommandLine(const std::vector<std::string>& arguments) {
+void Viewer::OpenCommandLine(const std::vector<std::string>& arguments, std::int64_t inputLimit) {
+    const std::int64_t limit = inputLimit < 0 ? InputCapture::DefaultLimit() : inputLimit;
     files_.clear();
     std::shared_ptr<InputCapture> standardInput;
     for (const std::string& argument : arguments) {
         ListedFile file{argument, nullptr};
         if (argument == "-") {
             // Named twice, it is still one input.
-            if (!standardInput) standardInput = InputCapture::FromDescriptor(0);
+            if (!standardInput) standardInput = InputCapture::FromDescriptor(0, limit);
             file.Capture = standardInput;
         } else if (InputCapture::IsPipe(argument)) {
-            file.Capture = InputCapture::FromPath(argument);
+            file.Capture = InputCapture::FromPath(argument, limit);
         }
         files_.push_back(std::move(file));
     }

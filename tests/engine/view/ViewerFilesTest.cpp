@@ -86,5 +86,23 @@ TEST(ViewerFiles, AFifoIsReadAsItArrivesAndFollowed) {
     EXPECT_EQ(rig.Memo.Text(), "line one\r\nline two");
 }
 
+// At the limit the reading stops, and the caption says so.
+TEST(ViewerFiles, TheCaptionTellsAnInputCutAtTheLimit) {
+    test::TempFolder folder;
+    const std::string fifo = folder.PathOf("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    ViewerRig rig;
+    rig.View.OpenCommandLine({fifo}, 5);
+    std::ofstream writer(fifo);
+    writer << "0123456789" << std::flush;
+    const std::string cut = ExpectedCaption(fifo, 5) + " - ввод остановлен на пределе 5 байт";
+    for (int i = 0; i < 500 && rig.Surface.Caption != cut; ++i) {
+        std::this_thread::sleep_for(2ms);
+        rig.View.FollowTick();
+    }
+    EXPECT_EQ(rig.Surface.Caption, cut);
+    EXPECT_EQ(rig.Memo.Text(), "01234");
+}
+
 }  // namespace
 }  // namespace sorvel
