@@ -18,6 +18,9 @@ struct ViewerOption {
 
 constexpr ViewerOption ViewerOptions[] = {
     {{"--help", 'h'}, "", "show this help and exit"},
+    {{"--read", 0},
+     "",
+     "open the first FILE as text read by lines, in the encoding it is found in"},
     {{"--version", 'V'}, "", "show the version and exit"},
 };
 
@@ -45,7 +48,7 @@ std::string Usage() {
 
 }  // namespace
 
-int ReadViewerArguments(int argc, char** argv, std::vector<std::string>& files) {
+int ReadViewerArguments(int argc, char** argv, std::vector<std::string>& files, bool* asText) {
     CommandLineReader reader(ViewerOptionNames, argc, argv);
     for (CommandLineItem item; reader.Next(item);) {
         if (item.What == CommandLineItem::Kind::Operand) {
@@ -56,6 +59,8 @@ int ReadViewerArguments(int argc, char** argv, std::vector<std::string>& files) 
         } else if (ViewerOptionNames[item.Option].Long == "--help") {
             std::fputs(Usage().c_str(), stdout);
             return 0;
+        } else if (ViewerOptionNames[item.Option].Long == "--read") {
+            if (asText) *asText = true;
         } else if (ViewerOptionNames[item.Option].Long == "--version") {
             std::fputs("sorvel " SORVEL_VERSION "\n", stdout);
             return 0;

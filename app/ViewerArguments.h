@@ -9,6 +9,8 @@ namespace sorvel {
 
 // The files to show, in order, in `files` and -1; or the exit status (0 after --help or
 // --version, 2 for a command line that cannot be followed, told on standard error).
-int ReadViewerArguments(int argc, char** argv, std::vector<std::string>& files);
+// `asText`, when given, tells whether --read asks for the line view.
+int ReadViewerArguments(int argc, char** argv, std::vector<std::string>& files,
+                        bool* asText = nullptr);
 
 }  // namespace sorvel

@@ -11,7 +11,8 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> files;
-    if (const int status = sorvel::ReadViewerArguments(argc, argv, files); status >= 0)
+    bool asText = false;
+    if (const int status = sorvel::ReadViewerArguments(argc, argv, files, &asText); status >= 0)
         return status;
     // Before Qt reads the environment: no bus launched, no runtime folder made.
     sorvel::PrepareStartupEnvironment();
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
     for (std::string& file : files) fileArgv.push_back(file.data());
     fileArgv.push_back(nullptr);
     sorvel::ViewerProgram program(app, static_cast<int>(files.size()) + 1, fileArgv.data());
+    if (asText) {
+        sorvel::TForm1& form = program.Form1();
+        form.RunCommand([&form] { form.Engine().ReadAsText(); });
+    }
     program.Form1().show();
     return app.exec();
 }

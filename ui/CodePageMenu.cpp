@@ -31,7 +31,10 @@ std::unique_ptr<QMenu> CodePageMenu::CreateButtonMenu() {
 
 void CodePageMenu::AddSubmenu(QMenu& menu) {
     menu.addSeparator();
-    AddEntries(*menu.addMenu(QString::fromUtf8(CodePageMenuTitle)));
+    QMenu& submenu = *menu.addMenu(QString::fromUtf8(CodePageMenuTitle));
+    AddEntries(submenu);
+    submenu.addSeparator();
+    submenu.addAction(&actions_.ActionOf(Command::DetectEncoding));
 }
 
 QAction& CodePageMenu::EntryOf(CodePageMode mode) {

@@ -27,7 +27,7 @@ CommandActions::CommandActions(QWidget& window, QWidget& pane, Viewer& viewer, C
             text += u'\t' + KeysOf(row.WindowKeys).front().toString(QKeySequence::NativeText);
         auto* action = new QAction(text, this);
         action->setCheckable(row.Checkable);
-        if (row.Menu == CommandMenu::CodePage) codePages_->addAction(action);
+        if (row.Menu == CommandMenu::CodePage && row.Checkable) codePages_->addAction(action);
         connect(action, &QAction::triggered, this, trigger);
         // A row with window keys acts in the whole window; one with pane keys alone shows
         // them in its menu entry and acts in the pane.

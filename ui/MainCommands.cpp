@@ -15,6 +15,9 @@ MainCommands::MainCommands(QWidget& window, QtTextPane& pane, Viewer& viewer, Co
     : QObject(&window), viewer_(viewer), run_(std::move(run)), actions_(actions) {
     FollowTimer.setInterval(FollowIntervalMs);
     connect(&FollowTimer, &QTimer::timeout, this, &MainCommands::FollowTick);
+    LineCountTimer.setInterval(LineCountIntervalMs);
+    connect(&LineCountTimer, &QTimer::timeout, this, &MainCommands::LineCountTick);
+
     // After whatever the window already adds there.
     auto earlier = std::move(pane.ExtendContextMenu);
     pane.ExtendContextMenu = [this, earlier](QMenu& menu) {
@@ -47,8 +50,18 @@ void MainCommands::FollowAsTheEngineDoes() {
     }
 }
 
+void MainCommands::WatchLineCount() {
+    if (viewer_.LineNumbersPending()) LineCountTimer.start();
+}
+
+void MainCommands::LineCountTick() {
+    run_([this] { viewer_.LineCountTick(); });
+    if (!viewer_.LineNumbersPending()) LineCountTimer.stop();
+}
+
 void MainCommands::FollowTick() {
     run_([this] { viewer_.FollowTick(); });
+    WatchLineCount();  // the line view of a grown or replaced file counts again
     if (!viewer_.Following()) FollowTimer.stop();  // another file was opened
 }
 

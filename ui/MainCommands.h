@@ -34,12 +34,17 @@ public:
     void FollowAsTheEngineDoes();
 
     QTimer FollowTimer;
+    // While the line view's margin waits for the count: the numbers shown once it is there.
+    static constexpr int LineCountIntervalMs = 200;
+    void WatchLineCount();
+    QTimer LineCountTimer;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FollowTick();
+    void LineCountTick();
 
     Viewer& viewer_;
     CommandGuard run_;

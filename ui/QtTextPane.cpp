@@ -211,6 +211,22 @@ int QtTextPane::FullRows() const {
     return std::max(1, (viewport()->height() - 2 * Margin) / rowHeight_);
 }
 
+// From the pane's own height, which a resize sets at once, where the viewport of a window not
+// yet shown keeps its old size until it is; the line view has no horizontal bar.
+std::int64_t QtTextPane::RowsInView() const {
+    return std::max(1, (height() - 2 * frameWidth() - 2 * Margin) / rowHeight_);
+}
+
+std::int64_t QtTextPane::LinesInView() const {
+    const std::int64_t rows = RowsInView(), lines = layout_.LineCount();
+    std::int64_t whole = 0;
+    // A line is whole in sight when the row where the next one starts is still in sight.
+    while (whole < lines && (whole + 1 < lines ? layout_.RowOf(layout_.LineStart(whole + 1))
+                                               : layout_.RowCount()) <= rows)
+        ++whole;
+    return std::max<std::int64_t>(whole, 1);
+}
+
 double QtTextPane::RowX() const { return Margin - horizontalScrollBar()->value(); }
 
 CaretPos QtTextPane::Caret() const { return layout_.PosOf(SelStart() + SelLength()); }
@@ -413,6 +429,7 @@ bool QtTextPane::event(QEvent* event) {
 }
 
 void QtTextPane::keyPressEvent(QKeyEvent* event) {
+    KeyTaken = false;
     if (OnKeyDown) OnKeyDown(event);
     // The keyboard's ways to the context menu, at the caret.
     if (event->key() == Qt::Key_Menu ||
@@ -423,7 +440,9 @@ void QtTextPane::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (event->matches(QKeySequence::Copy)) {
+    if (KeyTaken) {
+        event->accept();
+    } else if (event->matches(QKeySequence::Copy)) {
         Copy();
     } else if (event->matches(QKeySequence::SelectAll)) {
         SelectAll();
@@ -646,7 +665,10 @@ QRectF QtTextPane::CaretRect() const {
     return QRectF(x, Margin + static_cast<double>(row - TopLine()) * rowHeight_, 1, rowHeight_);
 }
 
-void QtTextPane::resizeEvent(QResizeEvent*) { Relayout(); }
+void QtTextPane::resizeEvent(QResizeEvent*) {
+    Relayout();
+    if (OnMetricsChanged) OnMetricsChanged();
+}
 
 void QtTextPane::scrollContentsBy(int, int) { viewport()->update(); }
 
@@ -693,6 +715,7 @@ void QtTextPane::changeEvent(QEvent* event) {
         rowHeight_ = std::max(1, static_cast<int>(std::ceil(metrics.lineSpacing())));
         ascent_ = static_cast<int>(std::round(metrics.ascent()));
         Relayout();
+        if (OnMetricsChanged) OnMetricsChanged();
     }
     QAbstractScrollArea::changeEvent(event);
 }

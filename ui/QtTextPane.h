@@ -61,6 +61,8 @@ public:
     std::int64_t FirstVisibleIndex() const override { return layout_.Row(TopLine()).Start; }
     void SetFirstVisibleIndex(std::int64_t index) override;
     bool EndInView() const override;
+    std::int64_t RowsInView() const override;
+    std::int64_t LinesInView() const override;
 
     // The first row on view (a row of a wrapped line counts); for tests and the wheel.
     std::int64_t TopLine() const;
@@ -75,8 +77,12 @@ public:
 
     // Memo1KeyDown: runs before the pane's own handling of every key pressed in it.
     std::function<void(QKeyEvent*)> OnKeyDown;
+    // Set by OnKeyDown when it has done all the key does: the pane's own handling is skipped.
+    bool KeyTaken = false;
     // Lets the window add its own entries to the context menu, after the pane's own.
     std::function<void(QMenu& menu)> ExtendContextMenu;
+    // Told after the pane's size or font changed: its rows and wrapping are new.
+    std::function<void()> OnMetricsChanged;
     // The context menu as a right-click shows it (the pane's entries, then the window's).
     std::unique_ptr<QMenu> CreateContextMenu();
 

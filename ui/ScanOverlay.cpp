@@ -2,6 +2,8 @@
 
 #include <QScrollBar>
 
+#include "PaneNote.h"
+
 namespace sorvel {
 
 namespace {
@@ -10,17 +12,7 @@ constexpr double RefreshSeconds = 0.1;
 }  // namespace
 
 ScanOverlay::ScanOverlay(QAbstractScrollArea* pane) : QLabel(pane), pane_(pane) {
-    setTextFormat(Qt::PlainText);
-    setAutoFillBackground(true);
-    setFrameShape(QFrame::Box);
-    setMargin(3);
-    // The tooltip's colours: a note over the text, not a part of it.
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, colours.color(QPalette::ToolTipBase));
-    colours.setColor(QPalette::WindowText, colours.color(QPalette::ToolTipText));
-    setPalette(colours);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    hide();
+    StyleAsNote(*this);
 }
 
 void ScanOverlay::ShowProgress(const ScanProgress& progress) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <QTimer>
 #include "CodePageMenu.h"
 #include "CommandActions.h"
 #include "ErrorGuard.h"
@@ -23,6 +24,8 @@
 #include "OuterSize.h"
 #include "PageBarWidget.h"
 #include "QtTextPane.h"
+
+#include "PaneNote.h"
 #include "ScanOverlay.h"
 #include "text/CodePages.h"
 
@@ -143,6 +146,17 @@ void TForm1::CreateControls() {
     edit1_->setFont(SansFont(13, false));
     bitBtn3_ = MakeGlyphButton(this, {616, 8, 25, 25}, WrapGlyph(), "Завернуть длинные строки");
     scanOverlay1_ = new ScanOverlay(memo1_);
+    paneNote1_ = new PaneNote(memo1_);
+    // The line view's page is as many lines as the pane shows: rendered again once the pane's
+    // size or font settle (a window not yet shown has neither), after the events that did it.
+    memo1_->OnMetricsChanged = [this] {
+        if (!viewer_ || !viewer_->State().LineView || lineRelayoutPending_) return;
+        lineRelayoutPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            lineRelayoutPending_ = false;
+            if (viewer_->State().LineView) RunCommand([this] { viewer_->FormResize(); });
+        });
+    };
     NameForAssistiveTechnologies();
 }
 
@@ -177,7 +191,15 @@ void TForm1::ConnectHandlers() {
     connect(bitBtn1_, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     connect(bitBtn2_, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
     connect(bitBtn3_, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
-    memo1_->OnKeyDown = [this](QKeyEvent* event) { Memo1KeyDown(*event); };
+    memo1_->OnKeyDown = [this](QKeyEvent* event) {
+        Memo1KeyDown(*event);
+        // The line view moves by the file's rows itself: the pane's own scrolling of the
+        // page just rendered would skip what it did not show.
+        const NavKey key = ToNavKey(event->key());
+        if (viewer_->State().LineView && key != NavKey::Other && key != NavKey::Escape &&
+            !(event->modifiers() & Qt::ShiftModifier))
+            memo1_->KeyTaken = true;
+    };
     edit1_->installEventFilter(this);
 }
 
@@ -189,6 +211,7 @@ bool TForm1::RunCommand(const std::function<void()>& command) {
     // What the command changed shows in the entries and keys, and in the follow timer.
     if (actions_) actions_->Refresh();
     if (commands_) commands_->FollowAsTheEngineDoes();
+    if (commands_) commands_->WatchLineCount();
     if (closePending_) {
         closePending_ = false;
         close();
@@ -284,6 +307,10 @@ void TForm1::ShowScanProgress(const ScanProgress& progress) {
 
 void TForm1::ShowScanNote(std::string_view note) {
     scanOverlay1_->ShowNote(QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size())));
+}
+
+void TForm1::ShowNote(std::string_view note) {
+    paneNote1_->ShowNote(QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size())));
 }
 
 void TForm1::EndScanProgress() {

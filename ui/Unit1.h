@@ -27,6 +27,7 @@ class QtTextPane;
 class PageBarWidget;
 class CodePageMenu;
 class ScanOverlay;
+class PaneNote;
 
 // The caption the window opens with, before any file is opened.
 extern const char* const InitialCaption;
@@ -60,6 +61,8 @@ public:
     CodePageMenu* CodePages() const { return codePages_; }
     // A long scan's progress over the pane's corner.
     ScanOverlay* ScanOverlay1() const { return scanOverlay1_; }
+    // A note over the pane's bottom right corner, cleared by the next key.
+    PaneNote* PaneNote1() const { return paneNote1_; }
 
     // Set by the main program once the file chooser and the About box exist.
     std::function<void()> ShowChooser;
@@ -99,6 +102,8 @@ public:
     void ShowScanProgress(const ScanProgress& progress) override;
     void ShowScanNote(std::string_view note) override;
     void EndScanProgress() override;
+    bool ShowsNotes() const override { return true; }
+    void ShowNote(std::string_view note) override;
     void OpenChooser() override;
     void FocusSearchField() override;
     void ShowSearchKind(bool regex) override;
@@ -143,6 +148,7 @@ private:
     QPushButton* bitBtn3_ = nullptr;
     CodePageMenu* codePages_ = nullptr;
     ScanOverlay* scanOverlay1_ = nullptr;
+    PaneNote* paneNote1_ = nullptr;
     Dialogs& dialogs_;
     PageBar pageBar_;
     std::unique_ptr<Viewer> viewer_;
@@ -150,6 +156,7 @@ private:
     MainCommands* commands_ = nullptr;
     int commandDepth_ = 0;
     bool closePending_ = false;
+    bool lineRelayoutPending_ = false;
 };
 
 }  // namespace sorvel

@@ -91,6 +91,8 @@ public:
     virtual bool EndInView() const = 0;
     // The whole rows the pane shows at once, or 0 when it cannot tell (the in-memory pane).
     virtual std::int64_t RowsInView() const { return 0; }
+    // The lines from the first that the pane shows whole at its top, word wrap counted.
+    virtual std::int64_t LinesInView() const { return LineCount(); }
 };
 
 }  // namespace sorvel

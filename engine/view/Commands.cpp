@@ -15,6 +15,7 @@ constexpr CommandRow FixedRows[] = {
     {Command::Reload, "Перечитать файл", "F5", "", CommandMenu::Context},
     {Command::Follow, "Следить за файлом", "Ctrl+T", "", CommandMenu::Context, true},
     {Command::LineView, "Читать строками", "Ctrl+L", "", CommandMenu::Context},
+    {Command::DetectEncoding, "Определить кодировку", "Ctrl+D", "", CommandMenu::CodePage},
     {Command::Open, "Открыть", "Ctrl+O", ""},
     {Command::Close, "Закрыть", "Ctrl+W, Ctrl+Q", "Q"},
     {Command::FindField, "К полю поиска", "Ctrl+F", "/"},

@@ -33,6 +33,7 @@ enum class Command {
     ZoomIn,  // the pane's font size
     ZoomOut,
     ZoomReset,
+    DetectEncoding,  // the mode of the encoding found (Ctrl+D)
     // One for each code page mode, in the order of CodePageModes.
     ModeWin,
     ModeDos,

@@ -169,9 +169,9 @@ public:
     // "#N", until then). Only from the paged views; TXT - HEX leaves it.
     void ShowLineView();
     bool CanShowLineView() const;
-    // `sorvel --read`: opens `path` in the mode its encoding is found in and, when the paged
-    // view shows it, in the line view at its start.
-    void OpenLineView(const std::string& path);
+    // `sorvel --read`: the file on view in the mode its encoding is found in and, when the
+    // paged view shows it, in the line view at its start.
+    void ReadAsText();
     // The line view's top row's first byte, and its rows on view.
     std::int64_t LineViewTop() const;
     // The line view's margin waits for the count (the window calls LineCountTick a few

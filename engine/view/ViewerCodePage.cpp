@@ -42,6 +42,7 @@ void Viewer::StepIntoCodePage(CodePageMode mode) {
     state_.Mode = mode;
     Surface.SetLabel3Caption(codec.Caption);
     Surface.SetLabel4Caption(codec.Label4);
+    Surface.ShowNote({});  // a note of the encoding found is moot once a mode is chosen
     // UCODE is decoded here; a mode that decodes text pages renders the page on view again, of
     // the same kind at the same bar position, in place of re-opening a paged file at its first
     // hex page; every other mode re-opens the file.

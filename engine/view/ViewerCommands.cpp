@@ -32,6 +32,8 @@ bool Viewer::CanRun(Command command) const {
             return paged;
         case Command::LineView:
             return CanShowLineView();
+        case Command::DetectEncoding:
+            return fileOnView;
         case Command::NextFile:
             return CanStepFile(+1);
         case Command::PreviousFile:
@@ -107,6 +109,9 @@ void Viewer::Run(Command command) {
         case Command::ToEnd:
             ToFileEdge(true);
             break;
+        case Command::DetectEncoding:
+            ChooseFoundCodePage();
+            break;
         case Command::NextFile:
             StepFile(+1);
             break;
@@ -131,6 +136,10 @@ void Viewer::SetFontSize(int points) {
     Memo1.SetFontSizePoints(std::clamp(points, SmallestFontPoints, LargestFontPoints));
     state_.LinesPerPage = CalcLinesPerPage();
     if (state_.CurrentFile.empty() || state_.WholeFileView) return;
+    if (state_.LineView) {
+        ShowLinePage();  // as many rows as the pane now holds
+        return;
+    }
     // The bar's range follows the new rows per page; the page is rendered at its position.
     const std::int64_t before = ScrollBar1.Position();
     SetupPageBar();

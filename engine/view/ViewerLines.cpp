@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "files/FileAccess.h"
+#include "files/FileError.h"
 #include "text/EncodingDetect.h"
 #include "view/GoToAddress.h"
 #include "view/LineView.h"
@@ -71,8 +72,7 @@ void Viewer::ShowLineView() {
     if (CanShowLineView()) EnterLineView(state_.PageOffset);
 }
 
-void Viewer::OpenLineView(const std::string& path) {
-    OpenFile(path);
+void Viewer::ReadAsText() {
     ChooseFoundCodePage();
     if (!state_.WholeFileView && !state_.LineView) EnterLineView(0);
 }
@@ -142,6 +142,11 @@ void Viewer::ShowLinePage() {
     ScrollBar1.SetPosition(view.Top);
     quietBar_ = false;
     Memo1.SetChars(text);
+    // With word wrap a long line takes several of the pane's rows: the page is the lines in
+    // sight, so that PgDn goes on after the last one shown.
+    const std::int64_t whole = Memo1.LinesInView();
+    if (whole < static_cast<std::int64_t>(page.size()))
+        page.resize(static_cast<std::size_t>(whole));
 }
 
 void Viewer::MoveLines(std::int64_t count) {
@@ -278,7 +283,12 @@ void Viewer::FollowLines() {
 void Viewer::NoteFoundEncoding() {
     if (!Surface.ShowsNotes() || state_.CurrentFile == detectedPath_) return;
     detectedPath_ = state_.CurrentFile;
-    const std::optional<CodePageMode> mode = ModeOfEncoding(DetectFileEncoding(state_.CurrentFile));
+    std::optional<CodePageMode> mode;
+    try {
+        mode = ModeOfEncoding(DetectFileEncoding(state_.CurrentFile));
+    } catch (const FileError&) {
+        return;  // the opening says what is wrong with the file
+    }
     if (!mode || *mode == state_.Mode || !CanChooseCodePage(*mode)) return;
     const ModeCodec& codec = CodecOf(*mode);
     std::string note = "Похоже на ";

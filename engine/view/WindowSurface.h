@@ -39,8 +39,9 @@ public:
     // The Open button's chooser shown; the search field focused with its text selected.
     virtual void OpenChooser() {}
     virtual void FocusSearchField() {}
-    // A one-line note in the pane's corner (UTF-8), which the next key clears. Whether the
-    // surface shows notes: a surface that does not is spared finding a file's encoding.
+    // A one-line note in the pane's corner (UTF-8), which the next key clears, as does an
+    // empty note. Whether the surface shows notes: a surface that does not is spared finding
+    // a file's encoding.
     virtual bool ShowsNotes() const { return false; }
     virtual void ShowNote(std::string_view note) { (void)note; }
     // Whether the search field's text is a regular expression (else a text), shown in it.
@@ -67,7 +68,10 @@ public:
     void OpenChooser() override { ++ChooserShown; }
     void FocusSearchField() override { ++SearchFieldFocused; }
     bool ShowsNotes() const override { return NotesShown; }
-    void ShowNote(std::string_view note) override { PaneNotes.emplace_back(note); }
+    void ShowNote(std::string_view note) override {
+        PaneNote.assign(note);
+        if (!note.empty()) PaneNotes.emplace_back(note);
+    }
     void ShowSearchKind(bool regex) override { RegexShown = regex; }
     void ShowSearchRefusal(std::string_view reason) override { Refusals.emplace_back(reason); }
 
@@ -82,7 +86,8 @@ public:
     int ChooserShown = 0;
     int SearchFieldFocused = 0;
     bool NotesShown = false;
-    std::vector<std::string> PaneNotes;  // the notes in the pane's corner
+    std::vector<std::string> PaneNotes;  // the notes shown in the pane's corner
+    std::string PaneNote;                // the one on view
     bool RegexShown = false;
     std::vector<std::string> Refusals;  // the search field's
     // Runs at each report: a test's stand-in for what the user does meanwhile.

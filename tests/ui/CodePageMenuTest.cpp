@@ -59,13 +59,15 @@ TEST_F(CodePageMenuTest, BothMenusListTheFiveModesWithTheActiveOneChecked) {
     ASSERT_NE(submenu, nullptr);
     EXPECT_EQ(paneMenu->actions().back()->menu(), submenu);  // after the pane's own entries
     const QStringList small = {"WIN [x]", "DOS", "UCODE", "UTF-8 Ctrl+U", "KOI8-R Ctrl+K"};
-    EXPECT_EQ(Described(*submenu), small);
+    // The pane's submenu also finds the encoding.
+    const QStringList detect = {"", QString::fromUtf8("Определить кодировку\tCtrl+D Ctrl+D")};
+    EXPECT_EQ(Described(*submenu), small + detect);
     EXPECT_EQ(Described(*form->CodePages()->CreateButtonMenu()), small);
 
     form->RunCommand([this] { Engine().OpenFile(LargeFile()); });
     QTest::mouseClick(form->BitBtn1(), Qt::LeftButton);
     const QStringList large = {"WIN", "DOS [x]", "UCODE -", "UTF-8 Ctrl+U", "KOI8-R Ctrl+K"};
-    EXPECT_EQ(Described(*CodePageSubmenu(*PaneMenu())), large);
+    EXPECT_EQ(Described(*CodePageSubmenu(*PaneMenu())), large + detect);
     EXPECT_EQ(Described(*form->CodePages()->CreateButtonMenu()), large);
 }
 

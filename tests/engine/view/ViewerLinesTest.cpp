@@ -229,6 +229,7 @@ TEST(EncodingNote, TellsTheModeFoundAndCtrlDChoosesIt) {
     EXPECT_EQ(rig.Surface.PaneNotes[0], "Похоже на UTF-8 — Ctrl+U");
     rig.View.ChooseFoundCodePage();
     EXPECT_EQ(rig.View.ActiveCodePage(), CodePageMode::Utf8);
+    EXPECT_EQ(rig.Surface.PaneNote, "");  // moot now
     // The same file again, or one in the mode on view or in ASCII: nothing to say.
     rig.Open(folder.Write("ascii", "plain\n"));
     EXPECT_EQ(rig.Surface.PaneNotes.size(), 1u);
