@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWheelEvent>
 #include <functional>
 #include <set>
 #include <string>
@@ -151,6 +152,19 @@ TEST_F(CommandActionsTest, TheNewKeysDoWhatTheirCommandsDo) {
         EXPECT_FALSE(form->isVisible());
     }
     EXPECT_EQ(closed.count(), 3);
+}
+
+// The wheel keeps its meaning with Ctrl: a notch steps the bar, the font stays.
+TEST_F(CommandActionsTest, CtrlAndTheWheelStepAsTheWheelAlone) {
+    Start({LargeFile()});
+    QWidget* viewport = Pane().viewport();
+    const QPointF at = QRectF(viewport->rect()).center();
+    QWheelEvent notch(at, viewport->mapToGlobal(at), {}, NotchDown(), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    const std::int64_t before = Bar().Position();
+    QApplication::sendEvent(viewport, &notch);
+    EXPECT_EQ(Bar().Position(), before + 1);
+    EXPECT_EQ(Pane().FontSizePoints(), 10);
 }
 
 // Enter presses the focused button; Shift+F10 and the Menu key open the pane's context
