@@ -53,6 +53,16 @@ std::optional<std::string> ArgumentTo1251(std::string_view argument) {
     return Utf16To1251Exact(text);
 }
 
+std::u32string ArgumentChars(std::string_view argument) {
+    std::u32string text;
+    bool valid = true;
+    ForEachLocaleChar(argument, [&](std::optional<char32_t> c, std::string_view) {
+        if (!c || *c > 0x10FFFF) valid = false;
+        if (valid) text += *c;
+    });
+    return valid ? text : From1251(argument);
+}
+
 std::string TerminalSafe(std::string_view text) {
     std::string out;
     ForEachLocaleChar(text, [&out](std::optional<char32_t> c, std::string_view bytes) {

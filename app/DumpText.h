@@ -14,6 +14,9 @@ namespace sorvel {
 // argument that is not valid in the locale's encoding (a script passing 1251 bytes, or any
 // non-ASCII byte in the C locale) is taken as the Windows-1251 bytes it is.
 std::optional<std::string> ArgumentTo1251(std::string_view argument);
+// A text argument's characters, read in the locale's encoding; an argument that is not valid
+// there is taken as the Windows-1251 bytes it is.
+std::u32string ArgumentChars(std::string_view argument);
 
 // The text with every control character but the line end LF, and every byte that is not
 // valid in the locale's encoding, written as \xNN, so that a file name or an argument in a

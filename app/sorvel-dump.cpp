@@ -42,9 +42,11 @@ namespace {
 struct SearchRequest {
     std::optional<sorvel::SearchPattern> Pattern;  // nothing: a text that no bytes match
     bool Backward = false;                         // as Shift+F3: before the bar's own row
-    // A text search's text in Windows-1251: its pattern is made for the mode at the run.
+    // A text search's text in Windows-1251, for a regular expression (nothing: a character
+    // 1251 lacks), and as typed, for a text: its patterns are made for the mode at the run.
     std::optional<std::string> Text = std::nullopt;
     bool Regex = false;  // the text is a regular expression
+    std::optional<std::u32string> Chars = std::nullopt;
 };
 
 // How the page reaches standard output: as a terminal needs it, or byte for byte.
@@ -134,7 +136,7 @@ std::string SetSearch(DumpOptions& options, SearchRequest search) {
 std::string SetTextSearch(DumpOptions& options, std::string_view value, bool backward,
                           bool regex = false) {
     const std::optional<std::string> text = sorvel::ArgumentTo1251(value);
-    return SetSearch(options, {std::nullopt, backward, text, regex});
+    return SetSearch(options, {std::nullopt, backward, text, regex, sorvel::ArgumentChars(value)});
 }
 
 // One row per option: its name, the value it takes (empty for a flag), its help lines,
@@ -353,10 +355,13 @@ std::int64_t RunSearch(sorvel::Viewer& viewer, const SearchRequest& search, std:
         }
         return viewer.FindFromBar(*compiled.Pattern, search.Backward).Offset;
     }
-    const std::optional<sorvel::SearchPattern> pattern =
-        search.Text ? sorvel::TextPatternInMode(viewer.ActiveCodePage(), *search.Text)
-                    : search.Pattern;
-    return viewer.FindFromBar(pattern, search.Backward).Offset;
+    if (search.Chars) {
+        return viewer
+            .FindTypedFromBar(sorvel::TypedPatternsInMode(viewer.ActiveCodePage(), *search.Chars),
+                              search.Backward)
+            .Offset;
+    }
+    return viewer.FindFromBar(search.Pattern, search.Backward).Offset;
 }
 
 bool WriteAll(std::FILE* stream, std::string_view text) {

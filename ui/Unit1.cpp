@@ -296,6 +296,8 @@ std::optional<std::string> TForm1::SearchText1251() const {
     return Utf16To1251Exact(edit1_->text().toStdU16String());
 }
 
+std::string TForm1::SearchTextUtf8() const { return Edit1()->text().toStdString(); }
+
 // A close asked for while a command runs is put off by closeEvent.
 void TForm1::CloseMainWindow() { close(); }
 

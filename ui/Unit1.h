@@ -98,6 +98,7 @@ public:
     void SetLabel3Caption(std::string_view caption) override;
     void SetLabel4Caption(std::string_view caption) override;
     std::optional<std::string> SearchText1251() const override;
+    std::string SearchTextUtf8() const override;
     void CloseMainWindow() override;
     void ShowScanProgress(const ScanProgress& progress) override;
     void ShowScanNote(std::string_view note) override;

@@ -98,10 +98,12 @@ struct HexPatternParse {
 };
 HexPatternParse ParseHexPattern(std::string_view text);
 
-// A character's two encoded forms, of one length.
+// A character's two encoded forms, of one length, and any further forms of that length
+// (UTF-8's σ, Σ and ς).
 struct CharForms {
     std::string Upper;
     std::string Lower;
+    std::vector<std::string> More;
 };
 
 // What a scan matches at position k of its pattern: the byte Upper[k] or Lower[k], or any

@@ -88,8 +88,11 @@ PreparedPattern PreparePattern(const SearchPattern& pattern) {
 bool HoldsForms(const PreparedPattern& pattern, const std::uint8_t* at) {
     for (const CharForms& forms : pattern.Forms) {
         const std::size_t n = forms.Upper.size();
-        if (std::memcmp(at, forms.Upper.data(), n) != 0 &&
-            std::memcmp(at, forms.Lower.data(), n) != 0)
+        const auto holds = [at, n](const std::string& form) {
+            return std::memcmp(at, form.data(), n) == 0;
+        };
+        if (!holds(forms.Upper) && !holds(forms.Lower) &&
+            std::none_of(forms.More.begin(), forms.More.end(), holds))
             return false;
         at += n;
     }

@@ -4,17 +4,21 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "search/FileSearch.h"
 #include "text/CodePageModes.h"
 
 namespace sorvel {
 
-// WIN, DOS and UCODE search the text's Windows-1251 bytes, each character in its two 1251
-// cases. KOI8-R searches its KOI8-R bytes, each letter in its two KOI8-R cases. UTF-8
-// searches its UTF-8 bytes, each character in its upper or its lower form (where the two
-// differ in length, only as typed). Nothing when the mode's encoding lacks a character of
-// the text, which no bytes of the file can then match.
-std::optional<SearchPattern> TextPatternInMode(CodePageMode mode, std::string_view text);
+// A typed text of any characters, as the patterns an occurrence may take (found at the
+// nearest of them): WIN, DOS and UCODE each character as its Windows-1251 byte in its two
+// 1251 cases (nothing for a character 1251 lacks);
+// KOI8-R each character as its KOI8-R bytes in its two cases (nothing for one KOI8-R lacks);
+// UTF-8 each character in every form of its simple case folding, of any length (k, K and the
+// Kelvin sign; s, S and ſ): one pattern for each way of choosing those forms' lengths, at
+// most MaxTypedPatterns (past it, the lengths as typed only). Empty: found nowhere.
+inline constexpr std::size_t MaxTypedPatterns = 8;
+std::vector<SearchPattern> TypedPatternsInMode(CodePageMode mode, std::u32string_view typed);
 
 }  // namespace sorvel

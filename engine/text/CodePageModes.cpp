@@ -69,23 +69,63 @@ std::optional<std::string> EncodeUtf8(char32_t c) {
 }
 
 // The in-file search of WIN, DOS and UCODE looks for the typed text's 1251 bytes.
-constexpr ModeCodec WinCodec{
-    CodePageMode::Win,           "WIN",     "UCODE DOS", "WIN", "", false, true, true,
-    DecodeBytes<PaneCharOf1251>, Encode1251};
-constexpr ModeCodec DosCodec{
-    CodePageMode::Dos,    "DOS",     "WIN UCODE", "DOS", "", false, true, true,
-    DecodeBytes<DosChar>, Encode1251};
-constexpr ModeCodec UcodeCodec{
-    CodePageMode::Ucode, "UCODE",   "DOS WIN", "UCODE", "", false, false, false,
-    DecodeUcode,         Encode1251};
+constexpr ModeCodec WinCodec{.Mode = CodePageMode::Win,
+                              .Caption = "WIN",
+                              .Label4 = "UCODE DOS",
+                              .MenuEntry = "WIN",
+                              .Key = "",
+                              .DecodesTextPages = false,
+                              .DecodesOnOpening = true,
+                              .OneBytePerChar = true,
+                              .UnicodeCaseFolding = false,
+                              .Decode = DecodeBytes<PaneCharOf1251>,
+                              .EncodeChar = Encode1251};
+constexpr ModeCodec DosCodec{.Mode = CodePageMode::Dos,
+                              .Caption = "DOS",
+                              .Label4 = "WIN UCODE",
+                              .MenuEntry = "DOS",
+                              .Key = "",
+                              .DecodesTextPages = false,
+                              .DecodesOnOpening = true,
+                              .OneBytePerChar = true,
+                              .UnicodeCaseFolding = false,
+                              .Decode = DecodeBytes<DosChar>,
+                              .EncodeChar = Encode1251};
+constexpr ModeCodec UcodeCodec{.Mode = CodePageMode::Ucode,
+                              .Caption = "UCODE",
+                              .Label4 = "DOS WIN",
+                              .MenuEntry = "UCODE",
+                              .Key = "",
+                              .DecodesTextPages = false,
+                              .DecodesOnOpening = false,
+                              .OneBytePerChar = false,
+                              .UnicodeCaseFolding = true,
+                              .Decode = DecodeUcode,
+                              .EncodeChar = Encode1251};
 // Ctrl+U and Ctrl+K are free in the pane (neither navigation nor a command) and no desktop
 // input method takes them, unlike Ctrl+Shift+U.
-constexpr ModeCodec Utf8Codec{CodePageMode::Utf8, "UTF-8",   "WIN DOS", "UTF-8",
-                              "Ctrl+U",           true,      true,      false,
-                              DecodeUtf8Text,     EncodeUtf8};
-constexpr ModeCodec Koi8rCodec{
-    CodePageMode::Koi8r,         "KOI8-R",   "WIN DOS", "KOI8-R", "Ctrl+K", true, true, true,
-    DecodeBytes<Koi8rToUnicode>, EncodeKoi8r};
+constexpr ModeCodec Utf8Codec{.Mode = CodePageMode::Utf8,
+                              .Caption = "UTF-8",
+                              .Label4 = "WIN DOS",
+                              .MenuEntry = "UTF-8",
+                              .Key = "Ctrl+U",
+                              .DecodesTextPages = true,
+                              .DecodesOnOpening = true,
+                              .OneBytePerChar = false,
+                              .UnicodeCaseFolding = true,
+                              .Decode = DecodeUtf8Text,
+                              .EncodeChar = EncodeUtf8};
+constexpr ModeCodec Koi8rCodec{.Mode = CodePageMode::Koi8r,
+                              .Caption = "KOI8-R",
+                              .Label4 = "WIN DOS",
+                              .MenuEntry = "KOI8-R",
+                              .Key = "Ctrl+K",
+                              .DecodesTextPages = true,
+                              .DecodesOnOpening = true,
+                              .OneBytePerChar = true,
+                              .UnicodeCaseFolding = true,
+                              .Decode = DecodeBytes<Koi8rToUnicode>,
+                              .EncodeChar = EncodeKoi8r};
 
 }  // namespace
 

@@ -38,6 +38,7 @@ struct ModeCodec {
     bool DecodesTextPages;       // else a text page shows the bytes as WIN does
     bool DecodesOnOpening;       // else opening shows the bytes as WIN does; the button decodes
     bool OneBytePerChar;         // every character of the whole-file view is one byte
+    bool UnicodeCaseFolding;     // the whole-file view's search folds by Unicode, else as 1251
     // Appends the pane's characters of `bytes` to `out`; `offsets` says whether to note each
     // one's first byte. `atFileStart`: the bytes begin the file (a byte-order mark counts
     // only there). NUL and, where it is no real TAB, TAB become FillerChar.

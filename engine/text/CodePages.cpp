@@ -181,6 +181,17 @@ std::string To1251(std::u32string_view text) {
     return out;
 }
 
+std::optional<std::string> To1251Exact(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char32_t c : text) {
+        const std::optional<std::uint8_t> byte = Byte1251Of(c);
+        if (!byte) return std::nullopt;
+        out.push_back(static_cast<char>(*byte));
+    }
+    return out;
+}
+
 char32_t Koi8rToUnicode(std::uint8_t byte) { return tables::Koi8rUnicode[byte]; }
 
 std::optional<std::uint8_t> Koi8rByteOf(char32_t c) {

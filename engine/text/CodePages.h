@@ -41,6 +41,8 @@ std::u32string From1251(std::string_view text);
 std::optional<std::uint8_t> Byte1251Of(char32_t c);
 // Characters to Windows-1251, '?' for each one 1251 lacks (U+FFFD included).
 std::string To1251(std::u32string_view text);
+// The same, or nothing when 1251 lacks a character of the text.
+std::optional<std::string> To1251Exact(std::u32string_view text);
 
 // The character of a KOI8-R byte: every byte has one, the box drawing included.
 char32_t Koi8rToUnicode(std::uint8_t byte);

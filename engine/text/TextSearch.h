@@ -21,4 +21,10 @@ bool FindInMemo(TextPane& memo, std::string_view pattern);
 // as FindInMemo.
 bool FindInMemoBack(TextPane& memo, std::string_view pattern);
 
+// FindInMemo and FindInMemoBack over the pane's characters, case-insensitive by Unicode's
+// simple case folding (one character for one, so indexes stay): final sigma, the Kelvin sign
+// and long s fold; İ stays itself.
+bool FindCharsInMemo(TextPane& memo, std::u32string_view pattern);
+bool FindCharsInMemoBack(TextPane& memo, std::u32string_view pattern);
+
 }  // namespace sorvel

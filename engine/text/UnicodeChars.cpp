@@ -2,6 +2,9 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "text/PaneGlyphs.h"
 
 namespace sorvel {
@@ -50,6 +53,26 @@ char32_t FoldCase(char32_t c) {
     if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
     return static_cast<char32_t>(u_foldCase(Icu(c), U_FOLD_CASE_DEFAULT));
 }
+
+std::u32string CaseVariants(char32_t c) {
+    // The folding read backwards, once: the characters that fold to each folded form.
+    static const auto variants = [] {
+        std::unordered_map<char32_t, std::u32string> byFolded;
+        for (char32_t code = 0; code <= 0x10FFFF; ++code) {
+            const char32_t folded = FoldCase(code);
+            if (folded != code) byFolded[folded].push_back(code);
+        }
+        return byFolded;
+    }();
+    const char32_t folded = FoldCase(c);
+    std::u32string all(1, folded);
+    if (const auto at = variants.find(folded); at != variants.end()) all += at->second;
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+char32_t SimpleUpper(char32_t c) { return static_cast<char32_t>(u_toupper(Icu(c))); }
+char32_t SimpleLower(char32_t c) { return static_cast<char32_t>(u_tolower(Icu(c))); }
 
 std::u32string FoldCase(std::u32string_view text) {
     std::u32string folded(text.size(), U'\0');

@@ -24,5 +24,10 @@ bool IsBidiNeutral(char32_t c);
 // more than one character stay themselves.
 char32_t FoldCase(char32_t c);
 std::u32string FoldCase(std::u32string_view text);
+// Every character whose simple folding is c's, c among them, in code point order.
+std::u32string CaseVariants(char32_t c);
+// Unicode's simple upper and lower case mappings of one character.
+char32_t SimpleUpper(char32_t c);
+char32_t SimpleLower(char32_t c);
 
 }  // namespace sorvel

@@ -131,6 +131,10 @@ public:
     SearchHit FindFromBar(const std::optional<SearchPattern>& pattern, bool backward);
     // The same for a regular expression compiled for the mode on view.
     SearchHit FindFromBar(const RegexPattern& pattern, bool backward);
+    // The same for a typed text's patterns (TypedPatternsInMode): one scan each, the nearest
+    // occurrence of any; `length` gets its pattern's length. None: found nowhere.
+    SearchHit FindTypedFromBar(const std::vector<SearchPattern>& patterns, bool backward,
+                               std::size_t* length = nullptr);
     // The page bar at the row holding `offset` (clamped to Max), that row's address selected
     // (in text pages: the characters of the `length` bytes from `offset`) and the pane
     // focused: where a search hit and a go-to leave the view.
@@ -196,6 +200,8 @@ private:
     void SearchRegexThreeWays(const std::optional<std::string>& text, bool backward);
     // Where the paged views' searches start: the row after the bar's, or the bar's own row.
     std::int64_t BarSearchFrom(bool backward) const;
+    // The same by Unicode's simple case folding, in the modes that fold so.
+    void SearchShownChars(std::u32string_view typed, bool backward);
 
     // FollowTick's work once the file's stamp changed; a FileError ends the following.
     void FollowChange(std::int64_t size);
@@ -244,6 +250,8 @@ private:
     // Its work for any scan: `find` runs it, `lengthAt` gives a hit's length in bytes.
     void ShowFileHit(const std::function<SearchHit()>& find,
                      const std::function<std::int64_t(std::int64_t)>& lengthAt);
+    // Of several patterns (a typed text's forms), the nearest occurrence of any.
+    void SearchTypedFromBar(const std::vector<SearchPattern>& patterns, bool backward);
     // The byte search's scan from the bar's row, forward or backward.
     void SearchLastBytes(bool backward);
 

@@ -11,6 +11,7 @@
 #include "search/FileSearch.h"
 #include "search/ModeSearchPattern.h"
 #include "search/RegexPattern.h"
+#include "text/CodePages.h"
 #include "text/TextSearch.h"
 #include "view/PageRender.h"
 #include "view/Viewer.h"
@@ -87,6 +88,33 @@ void Viewer::ShowFileHit(const std::function<SearchHit()>& find,
 void Viewer::SearchFileFromBar(const std::optional<SearchPattern>& pattern, bool backward) {
     ShowFileHit([&] { return FindFromBar(pattern, backward); },
                 [&](std::int64_t) { return static_cast<std::int64_t>(pattern->Length()); });
+}
+
+SearchHit Viewer::FindTypedFromBar(const std::vector<SearchPattern>& patterns, bool backward,
+                                   std::size_t* length) {
+    SearchHit hit;  // no pattern: found nowhere, nothing scanned
+    for (const SearchPattern& pattern : patterns) {
+        const SearchHit found = FindFromBar(pattern, backward);
+        if (found.Stopped) return found;
+        const bool nearer =
+            !hit.Found() || (backward ? found.Offset > hit.Offset : found.Offset < hit.Offset);
+        if (found.Found() && nearer) {
+            hit = found;
+            if (length != nullptr) *length = pattern.Length();
+        }
+    }
+    return hit;
+}
+
+void Viewer::SearchTypedFromBar(const std::vector<SearchPattern>& patterns, bool backward) {
+    std::size_t length = 0;
+    ShowFileHit([&] { return FindTypedFromBar(patterns, backward, &length); },
+                [&](std::int64_t) { return static_cast<std::int64_t>(length); });
+}
+
+void Viewer::SearchShownChars(std::u32string_view typed, bool backward) {
+    const bool found = backward ? FindCharsInMemoBack(Memo1, typed) : FindCharsInMemo(Memo1, typed);
+    if (!found) Messages.MessageBox(NothingFound, MessageIcon::Information);
 }
 
 namespace {
@@ -177,18 +205,19 @@ void Viewer::SearchRegexThreeWays(const std::optional<std::string>& text, bool b
 // Word wrap off in every branch, also before the refusal.
 void Viewer::SearchThreeWays(bool backward) {
     Memo1.SetWordWrap(false);
-    const std::optional<std::string> pattern = Surface.SearchText1251();
+    const CodePageMode mode = ActiveCodePage();
+    const std::u32string typed = DecodeUtf8(Surface.SearchTextUtf8());
     if (regexSearch_) {
-        SearchRegexThreeWays(pattern, backward);
+        SearchRegexThreeWays(Surface.SearchText1251(), backward);
+    } else if (state_.WholeFileView && CodecOf(mode).UnicodeCaseFolding) {
+        SearchShownChars(typed, backward);
     } else if (state_.WholeFileView) {
-        SearchShownText(pattern, backward);
+        SearchShownText(To1251Exact(typed), backward);
     } else if (state_.TextView && !state_.LineView) {
         Messages.ShowMessage(PagedTextRefusal);
     } else {
         // The bytes the text has in the encoding the file is read in.
-        std::optional<SearchPattern> search;
-        if (pattern) search = TextPatternInMode(ActiveCodePage(), *pattern);
-        SearchFileFromBar(search, backward);
+        SearchTypedFromBar(TypedPatternsInMode(mode, typed), backward);
     }
 }
 

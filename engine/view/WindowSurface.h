@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/CodePages.h"
 #include "view/ScanProgress.h"
 
 namespace sorvel {
@@ -28,6 +29,8 @@ public:
     // The search field's text in Windows-1251, or nothing when it holds a character that
     // Windows-1251 lacks (such a text can occur nowhere).
     virtual std::optional<std::string> SearchText1251() const = 0;
+    // The search field's text as typed, in UTF-8.
+    virtual std::string SearchTextUtf8() const = 0;
     // Asks the main window to close (the program ends when the current command returns).
     virtual void CloseMainWindow() = 0;
     // A running in-file scan's progress, told at every event interval; the window shows it
@@ -58,6 +61,11 @@ public:
     void SetLabel3Caption(std::string_view caption) override { Label3.assign(caption); }
     void SetLabel4Caption(std::string_view caption) override { Label4.assign(caption); }
     std::optional<std::string> SearchText1251() const override { return SearchText; }
+    // SearchUtf8 where a test types any text, else SearchText read as 1251.
+    std::string SearchTextUtf8() const override {
+        if (SearchUtf8) return *SearchUtf8;
+        return SearchText ? Utf8Of(From1251(*SearchText)) : std::string();
+    }
     void CloseMainWindow() override { ++CloseRequests; }
     void ShowScanProgress(const ScanProgress& progress) override {
         Progress.push_back(progress);
@@ -79,6 +87,7 @@ public:
     std::string Label3 = "WIN";
     std::string Label4 = "UCODE  DOS";
     std::optional<std::string> SearchText = std::string();
+    std::optional<std::string> SearchUtf8;
     int CloseRequests = 0;
     std::vector<ScanProgress> Progress;
     int ProgressEnds = 0;

@@ -147,6 +147,11 @@ refused "--mode takes one of WIN DOS UCODE UTF-8 KOI8-R" --mode utf8 "$f"
 check 0 17 "" --mode UTF-8 --find РИВЕТ "$dir/utf8.log"             # from offset 16
 check 0 15 "" --mode UTF-8 --find-back ПРИВЕТ --position 100 "$dir/utf8.log"
 check 0 -1 "" --mode WIN --find ривет "$dir/utf8.log"
+# Any typed text in UTF-8, in every form of its case folding: k finds the Kelvin sign.
+{ printf 'x%.0s' 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; printf '\342\204\252 Ελληνικά%70000s' ''; } > "$dir/greek.log"
+check 0 20 "" --mode UTF-8 --find k "$dir/greek.log"
+check 0 24 "" --mode UTF-8 --find ΕΛΛΗΝΙΚΆ "$dir/greek.log"
+check 0 -1 "" --mode KOI8-R --find Ελ "$dir/greek.log"
 check 0 0 "" --mode KOI8-R --find-back привет --position 1 "$dir/koi8r.txt"
 check 0 -1 "" --mode DOS --find-back привет --position 1 "$dir/koi8r.txt"
 echo ok

@@ -235,6 +235,63 @@ TEST(RunSearchTest, WholeFileViewSearchesTheShownText) {
     }
 }
 
+// Any typed text. In UTF-8, UCODE and KOI8-R the whole-file view folds by Unicode's simple
+// case folding; WIN and DOS compare as they always did.
+TEST(RunSearchTest, WholeFileViewFoldsByUnicodeWhereTheModeHasIt) {
+    const struct {
+        const char* What;
+        CodePageMode Mode;
+        std::string File;
+        std::string Typed;                 // UTF-8
+        std::int64_t SelStart, SelLength;  // -1: not found
+    } cases[] = {
+        {"final sigma", CodePageMode::Utf8, "x ΣΊΣΥΦΟΣ", "σίσυφος", 2, 7},
+        {"the Kelvin sign", CodePageMode::Utf8, "x \u212A", "k", 2, 1},
+        {"long s", CodePageMode::Utf8, "long \u017F", "S", 5, 1},
+        {"İ stays itself", CodePageMode::Utf8, "i I ı", "İ", -1, 0},
+        {"Chinese after an emoji", CodePageMode::Utf8, "😀中文", "中文", 1, 2},
+        {"UCODE", CodePageMode::Ucode, std::string("\x95\x03\xBB\x03\xBB\x03", 6), "ΕΛΛ", 0, 3},
+        {"KOI8-R box drawing", CodePageMode::Koi8r, "\x95\x80\x96 \xF0\xD2\xC9", "─", 1, 1},
+        {"KOI8-R Cyrillic", CodePageMode::Koi8r, "\x95\x80\x96 \xF0\xD2\xC9", "ПРИ", 4, 3},
+        {"WIN as it was", CodePageMode::Win, "\xCF\xF0\xE8", "при", 0, 3},
+        {"WIN lacks Greek", CodePageMode::Win, "abc", "α", -1, 0},
+    };
+    test::TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        ViewerRig rig;
+        rig.Open(folder.Write("small", c.File));
+        rig.View.ChooseCodePage(c.Mode);
+        rig.Surface.SearchUtf8 = c.Typed;
+        rig.View.Edit1Enter();
+        EXPECT_EQ(rig.Dialogs.Messages.size(), c.SelStart < 0 ? 1u : 0u);
+        if (c.SelStart < 0) continue;
+        EXPECT_EQ(rig.Memo.SelStart(), c.SelStart);
+        EXPECT_EQ(rig.Memo.SelLength(), c.SelLength);
+    }
+}
+
+// The in-file search in UTF-8 takes the nearest of a typed text's forms of every length.
+TEST(RunSearchTest, HexPagesFindTheNearestFormOfAnyLengthInUtf8) {
+    test::TempFolder folder;
+    const std::string path = folder.Write(
+        "log", FileWith(200000, {{1000, "\xE2\x84\xAA"}, {5000, "k"}, {9000, "中文"}}));
+    ViewerRig rig;
+    OpenHex(rig, path);
+    rig.View.ChooseCodePage(CodePageMode::Utf8);
+    rig.Surface.SearchUtf8 = "K";
+    rig.View.Edit1Enter();
+    EXPECT_EQ(rig.Bar.Position(), 1000 / 16);
+    rig.View.Edit1Enter();
+    EXPECT_EQ(rig.Bar.Position(), 5000 / 16);
+    rig.View.SearchPrevious();
+    EXPECT_EQ(rig.Bar.Position(), 1000 / 16);
+    rig.Surface.SearchUtf8 = "中文";
+    rig.View.Edit1Enter();
+    EXPECT_EQ(rig.Bar.Position(), 9000 / 16);
+    EXPECT_TRUE(rig.Dialogs.Messages.empty());
+}
+
 TEST(RunSearchTest, TextPagesRefuseTheSearch) {
     test::TempFolder folder;
     ViewerRig rig;
