@@ -19,7 +19,7 @@
 
 namespace sorvel {
 
-inline constexpr std::int64_t LineIndexBlockBytes = 64 * 1024;
+inline constexpr std::int64_t LineIndexBlockBytes = std::int64_t{64} * 1024;
 inline constexpr std::int64_t LineIndexMaxBlocks = std::int64_t{1} << 20;  // 8 MiB of entries
 
 class LineIndex {

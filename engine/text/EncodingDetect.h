@@ -12,7 +12,7 @@
 
 namespace sorvel {
 
-inline constexpr std::int64_t DetectBytes = 64 * 1024;
+inline constexpr std::int64_t DetectBytes = std::int64_t{64} * 1024;
 
 enum class FoundEncoding { Ascii, Utf8, Ucode, Win, Dos, Koi8r, Binary };
 

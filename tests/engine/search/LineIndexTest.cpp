@@ -18,7 +18,7 @@ namespace {
 std::string RandomLines(std::uint32_t seed, bool finalLf) {
     std::mt19937 random(seed);
     std::string bytes;
-    while (bytes.size() < 3 * 1024 * 1024) {
+    while (bytes.size() < std::size_t{3} * 1024 * 1024) {
         bytes.append(random() % 50 == 0 ? random() % 200000 : random() % 120, 'x');
         bytes += '\n';
     }
@@ -46,7 +46,7 @@ TEST(LineIndex, NumbersAndStartsMatchAReferenceCount) {
 
             std::mt19937 random(5);
             for (int i = 0; i < 300; ++i) {
-                const std::int64_t at = random() % size;
+                const std::int64_t at = static_cast<std::int64_t>(random()) % size;
                 const auto lfs = std::count(bytes.begin(), bytes.begin() + at, '\n');
                 ASSERT_EQ(index.LfsBefore(at), lfs) << at;
                 const std::int64_t line = 1 + static_cast<std::int64_t>(random() % starts.size());
@@ -88,7 +88,7 @@ TEST(LineIndex, AFileThatShrankIsCountedAsFarAsItsBytes) {
 }
 
 TEST(LineIndex, EntriesStaySparseAtAnySize) {
-    const std::int64_t sizes[] = {0, 1, 64 * 1024, std::int64_t{40} << 30, INT64_MAX};
+    const std::int64_t sizes[] = {0, 1, std::int64_t{64} * 1024, std::int64_t{40} << 30, INT64_MAX};
     for (const std::int64_t size : sizes) {
         const LineIndex index("/nonexistent", size);
         EXPECT_GE(index.BlockBytes(), LineIndexBlockBytes);

@@ -81,7 +81,9 @@ std::string MixedLines(std::uint32_t seed, bool utf8) {
     while (bytes.size() < 400000) {
         const int length = lengths[random() % std::size(lengths)];
         for (int i = 0; i < length; ++i)
-            bytes += utf8 && random() % 3 == 0 ? cyrillic : std::string(1, 'a' + random() % 26);
+            bytes += utf8 && random() % 3 == 0
+                         ? cyrillic
+                         : std::string(1, static_cast<char>('a' + random() % 26));
         bytes += random() % 2 ? "\r\n" : "\n";
     }
     bytes += std::string(300000, 'q');
@@ -123,7 +125,7 @@ TEST(LineRows, RowsMatchTheReferenceReadAnyWay) {
         // From any byte: the row that holds it.
         std::mt19937 random(3);
         for (int i = 0; i < 3000; ++i) {
-            const std::int64_t at = random() % size;
+            const std::int64_t at = static_cast<std::int64_t>(random()) % size;
             const auto holder =
                 std::upper_bound(all.begin(), all.end(), at,
                                  [](std::int64_t b, const LineRow& r) { return b < r.Start; }) -
@@ -142,7 +144,7 @@ TEST(LineRows, AHugeLineIsReadOnlyNearTheByteAskedFor) {
     EXPECT_GT(row.Next, size / 2 + 5);
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(rows.Forward(row));
     for (int i = 0; i < 20; ++i) ASSERT_TRUE(rows.Back(row));
-    EXPECT_EQ(rows.LineStartNear(size / 2, 64 * 1024), rows.RowAt(size / 2).Start);
+    EXPECT_EQ(rows.LineStartNear(size / 2, std::int64_t{64} * 1024), rows.RowAt(size / 2).Start);
     // 30 rows of at most 4 KiB moved over and 64 KiB looked back, in reads of 64 KiB.
     EXPECT_LE(rows.BytesRead(), 6 * 64 * 1024);
 }
@@ -163,9 +165,9 @@ TEST(LineRows, LineStartNearFindsTheLineOrStopsAtItsLimit) {
     const std::string bytes = "ab\n" + std::string(10000, 'c');
     LineRows rows(folder.Write("f", bytes), static_cast<std::int64_t>(bytes.size()),
                   CodePageMode::Win);
-    EXPECT_EQ(rows.LineStartNear(9000, 64 * 1024), 3);
-    EXPECT_EQ(rows.LineStartNear(3, 64 * 1024), 3);
-    EXPECT_EQ(rows.LineStartNear(2, 64 * 1024), 0);
+    EXPECT_EQ(rows.LineStartNear(9000, std::int64_t{64} * 1024), 3);
+    EXPECT_EQ(rows.LineStartNear(3, std::int64_t{64} * 1024), 3);
+    EXPECT_EQ(rows.LineStartNear(2, std::int64_t{64} * 1024), 0);
     // Too far back: the row holding the byte.
     EXPECT_EQ(rows.LineStartNear(9000, 100), rows.RowAt(9000).Start);
 }
