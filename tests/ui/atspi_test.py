@@ -74,8 +74,13 @@ def main():
             "accessibility bus")
         viewer = subprocess.Popen([sorvel, path])
         desktop = pyatspi.Registry.getDesktop(0)
-        app = wait_for(lambda: next((a for a in desktop if a and a.name == "sorvel"), None),
-                       "sorvel on the accessibility bus")
+        def started():
+            if viewer.poll() is not None:
+                sys.exit("FAIL: sorvel ended (exit %d) on DISPLAY=%s; X sockets: %s"
+                         % (viewer.returncode, os.environ.get("DISPLAY"),
+                            os.listdir("/tmp/.X11-unix")))
+            return next((a for a in desktop if a and a.name == "sorvel"), None)
+        app = wait_for(started, "sorvel on the accessibility bus")
         pane = wait_for(lambda: find_pane(app), "pane named Содержимое файла")
         text = pane.queryText()
         shown = "\r\n".join(LINES) + "\r\n"
