@@ -470,5 +470,8 @@ int main(int argc, char** argv) {
     }
     const bool utf8 = request.Output == OutputForm::Utf8 ||
                       (request.Output == OutputForm::Auto && isatty(STDOUT_FILENO));
-    return WriteAll(stdout, utf8 ? sorvel::PaneTextUtf8(pane.Chars()) : pane.Text()) ? 0 : 1;
+    return WriteAll(stdout,
+                    utf8 ? sorvel::PaneTextUtf8(pane.Chars(), pane.LoneLfBreaks()) : pane.Text())
+               ? 0
+               : 1;
 }

@@ -47,6 +47,8 @@ public:
     int FocusCount() const { return focusCount_; }
     int WriteCount() const { return writeCount_; }
     std::int64_t TopLine() const { return topLine_; }
+    // Whether a lone LF breaks the row on screen: a text set whole, not a dump's rows.
+    bool LoneLfBreaks() const { return layout_.LoneLfBreaks(); }
 
 private:
     int height_;

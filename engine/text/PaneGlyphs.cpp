@@ -64,7 +64,7 @@ char16_t PaneChar(std::uint8_t byte) {
     return static_cast<char16_t>(PaneGlyphOf(PaneCharOf1251(byte)));
 }
 
-std::string PaneTextUtf8(std::u32string_view chars) {
+std::string PaneTextUtf8(std::u32string_view chars, bool loneLfBreaks) {
     std::string out;
     out.reserve(chars.size() * 2);
     for (std::size_t i = 0; i < chars.size(); ++i) {
@@ -73,7 +73,9 @@ std::string PaneTextUtf8(std::u32string_view chars) {
             ++i;
             continue;
         }
-        AppendUtf8(out, PaneGlyphOf(chars[i]));
+        // A TAB the pane holds is a real one (the 8-bit modes show the filler instead).
+        const bool asItself = (chars[i] == Lf && loneLfBreaks) || chars[i] == '\t';
+        AppendUtf8(out, asItself ? chars[i] : PaneGlyphOf(chars[i]));
     }
     return out;
 }

@@ -19,8 +19,10 @@ char32_t PaneGlyphOf(char32_t c);
 char16_t PaneChar(std::uint8_t byte);
 
 // The pane's text as UTF-8: each CR LF stays a CR LF line end, every other character becomes
-// its glyph (a lone CR or LF too), so the result holds no other control character.
-std::string PaneTextUtf8(std::u32string_view chars);
+// its glyph (a lone CR too) but a TAB, which stays a TAB, so the result holds no other
+// control character. A lone LF is a line end where the pane breaks its row there
+// (`loneLfBreaks`), else its glyph.
+std::string PaneTextUtf8(std::u32string_view chars, bool loneLfBreaks = false);
 // The same for a Windows-1251 text.
 std::string PaneTextUtf8(std::string_view bytes);
 

@@ -147,6 +147,13 @@ refused "--mode takes one of WIN DOS UCODE UTF-8 KOI8-R" --mode utf8 "$f"
 check 0 17 "" --mode UTF-8 --find РИВЕТ "$dir/utf8.log"             # from offset 16
 check 0 15 "" --mode UTF-8 --find-back ПРИВЕТ --position 100 "$dir/utf8.log"
 check 0 -1 "" --mode WIN --find ривет "$dir/utf8.log"
+# --utf8 writes every character as itself, controls and bidirectional ones as their
+# stand-ins, and a Unix text as its lines; --raw writes 1251, '?' where it lacks one.
+printf 'Ελλάς 中文 😀\n\342\200\256\tend\n' > "$dir/mixed.txt"
+"$dump" --utf8 --mode UTF-8 "$dir/mixed.txt" > "$dir/out"
+printf 'Ελλάς 中文 😀\n\342\207\206\tend\n' | cmp -s - "$dir/out" || fail "--utf8: $(od -c "$dir/out")"
+"$dump" --raw --mode UTF-8 "$dir/mixed.txt" > "$dir/out"
+printf '????? ?? ?\n?\tend\n' | cmp -s - "$dir/out" || fail "--raw: $(od -c "$dir/out")"
 # Any typed text in UTF-8, in every form of its case folding: k finds the Kelvin sign.
 { printf 'x%.0s' 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; printf '\342\204\252 Ελληνικά%70000s' ''; } > "$dir/greek.log"
 check 0 20 "" --mode UTF-8 --find k "$dir/greek.log"

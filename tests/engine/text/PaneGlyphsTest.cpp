@@ -62,6 +62,7 @@ TEST(PaneGlyphs, ControlsAndBidiControlsAreStandInsAndTheRestIsItself) {
         EXPECT_EQ(PaneGlyphOf(c), c);
     EXPECT_EQ(PaneGlyphOf(0x98), PaneChar(0x98));  // the unassigned 1251 byte's look
     EXPECT_EQ(PaneTextUtf8(U"a\u202Eb😀\r\n\n"), "a\u21C6b😀\r\n\u21A1");
+    EXPECT_EQ(PaneTextUtf8(U"a\nb\r\u0085", true), "a\nb\u21A4\u2327");  // as the rows break
 }
 
 }  // namespace
