@@ -78,6 +78,11 @@ PageBarRange CalcPageBarRange(std::int64_t viewFileSize, std::int64_t linesPerPa
     return range;
 }
 
+std::int64_t TextPageBytes(std::int64_t linesPerPage) {
+    return std::clamp<std::int64_t>(linesPerPage, 0, WholeFileLimit) * TextPageFactor *
+           PageRowBytes;
+}
+
 PageWindow CalcPageWindow(std::int64_t position, std::int64_t barMax, std::int64_t linesPerPage,
                           bool textView, std::int64_t viewFileSize) {
     PageWindow page;

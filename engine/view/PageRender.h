@@ -40,6 +40,8 @@ struct PageWindow {
     std::int64_t Count = 0;
     bool operator==(const PageWindow&) const = default;
 };
+// The bytes a text page of `linesPerPage` rows holds when the file has them.
+std::int64_t TextPageBytes(std::int64_t linesPerPage);
 PageWindow CalcPageWindow(std::int64_t position, std::int64_t barMax, std::int64_t linesPerPage,
                           bool textView, std::int64_t viewFileSize);
 

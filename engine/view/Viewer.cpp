@@ -123,9 +123,10 @@ void Viewer::OpenCurrentFile() {
         return;
     }
     state_.WholeFileView = false;
-    SetupPageBar();
-    ScrollBar1.SetPosition(0);
-    ShowPage();  // also when the position was 0 already
+    // The first page, rendered once whether or not the bar moves.
+    SetupPageBarQuietly();
+    SetBarQuietly(0);
+    ShowPage();
 }
 
 void Viewer::MeasureFile() {
@@ -149,6 +150,12 @@ void Viewer::SetupPageBarQuietly() {
     quietBar_ = false;
 }
 
+void Viewer::SetBarQuietly(std::int64_t position) {
+    quietBar_ = true;
+    ScrollBar1.SetPosition(position);
+    quietBar_ = false;
+}
+
 void Viewer::ShowPage() {
     // The whole text is no page: a bar moved meanwhile (a scan's late hit) must not empty it.
     if (quietBar_ || state_.CurrentFile.empty() || state_.WholeFileView) return;
@@ -160,20 +167,25 @@ void Viewer::ShowPage() {
         CalcPageWindow(ScrollBar1.Position(), ScrollBar1.Max(), state_.LinesPerPage,
                        state_.TextView, state_.ViewFileSize);
     state_.PageOffset = page.Offset;
-    Memo1.Clear();
-    if (page.Count <= 0) return;
+    if (page.Count <= 0) {
+        Memo1.Clear();
+        return;
+    }
     std::int64_t got = 0;
     const int context = state_.TextView ? PageContextBytes(ActiveCodePage()) : 0;
     std::string before(static_cast<std::size_t>(std::min<std::int64_t>(context, page.Offset)),
                        '\0');
     std::string after(static_cast<std::size_t>(context), '\0');
-    {
+    try {
         const ReadOnlyFile file(state_.CurrentFile);
         got = static_cast<std::int64_t>(file.ReadAt(page.Offset, state_.FileBuffer.data(),
                                                     static_cast<std::size_t>(page.Count)));
         before.resize(file.ReadAt(page.Offset - std::ssize(before), before.data(), before.size()));
         after.resize(got < page.Count ? 0
                                       : file.ReadAt(page.Offset + got, after.data(), after.size()));
+    } catch (...) {
+        Memo1.Clear();  // no page of a file that cannot be read
+        throw;
     }
     // Built from the bytes actually read: a file that shrank gives a shorter page.
     const std::uint8_t* bytes = state_.FileBuffer.data();
@@ -184,9 +196,14 @@ void Viewer::ShowPage() {
         pageCharOffsets_ = std::move(text.Offsets);
         return;
     }
-    for (std::int64_t row = 0; row < got; row += PageRowBytes)
-        Memo1.AppendLine(HexRowText(page.Offset + row, bytes + row,
-                                    std::min<std::int64_t>(PageRowBytes, got - row)));
+    // The page reaches the pane in one step, not one relayout per row.
+    std::string rows;
+    for (std::int64_t row = 0; row < got; row += PageRowBytes) {
+        rows += HexRowText(page.Offset + row, bytes + row,
+                           std::min<std::int64_t>(PageRowBytes, got - row));
+        rows += "\r\n";
+    }
+    Memo1.SetText(rows);
 }
 
 void Viewer::Memo1KeyDown(NavKey key) {
@@ -214,7 +231,7 @@ void Viewer::WheelStep(bool up) {
 
 void Viewer::EnterPagedView(bool textView) {
     SetupPageBar();
-    Memo1.Clear();
+    if (state_.CurrentFile.empty()) Memo1.Clear();  // else the page below is the one write
     state_.WholeFileView = false;
     state_.TextView = textView;
     Memo1.SetFocus();
@@ -227,9 +244,7 @@ void Viewer::Button5Click() {
         const std::int64_t position = lines_->Top / PageRowBytes + 1;
         LeaveLineView();
         SetupPageBarQuietly();
-        quietBar_ = true;
-        ScrollBar1.SetPosition(position);
-        quietBar_ = false;
+        SetBarQuietly(position);
         state_.TextView = true;
     }
     EnterPagedView(!state_.TextView);
@@ -257,9 +272,16 @@ void Viewer::BitBtn3Click() {
     Memo1.SetFocus();
 }
 
+// The page is rendered again at the new rows per page, so the next PgDn skips no row that
+// was never shown.
 void Viewer::FormResize() {
     state_.LinesPerPage = CalcLinesPerPage();
-    if (state_.LineView) ShowLinePage();
+    if (state_.LineView) {
+        ShowLinePage();
+    } else if (!state_.CurrentFile.empty() && !state_.WholeFileView) {
+        SetupPageBarQuietly();
+        ShowPage();
+    }
 }
 
 }  // namespace sorvel

@@ -210,6 +210,10 @@ private:
     // The whole-file view's file grown large, shown paged where it was read.
     void ShowGrownText(std::optional<std::int64_t> topByte);
     void ShowPageEnd();
+    // The bar's position of the last page: Max, or in text pages the whole text page that
+    // ends at the file's end; and whether the page on view reaches the file's end.
+    std::int64_t EndPagePosition() const;
+    bool PageAtEnd() const;
     // Text pages: selects the characters the bytes [offset, offset + length) show, where
     // the page on view holds them and its text shows them.
     void SelectPageBytes(std::int64_t offset, std::int64_t length);
@@ -270,6 +274,8 @@ private:
     void EnterLineView(std::int64_t offset, bool atLine = true);
     // SetupPageBar without the rendering a dropped position raises: the caller renders once.
     void SetupPageBarQuietly();
+    // The bar moved to the page about to be rendered, without rendering it.
+    void SetBarQuietly(std::int64_t position);
     void LeaveLineView();
     std::int64_t LineRowsPerPage() const;
     // The one rendering of a line view command: the page from the row at `top`, filled from

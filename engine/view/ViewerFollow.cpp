@@ -1,10 +1,12 @@
 // Reload and follow: the file on view read again, once (F5) or whenever its size changes.
+#include <algorithm>
 #include <optional>
 
 #include "files/FileAccess.h"
 #include "files/FileError.h"
 #include "text/Utf16Text.h"
 #include "view/LineView.h"
+#include "view/PageRender.h"
 #include "view/Viewer.h"
 
 namespace sorvel {
@@ -73,9 +75,29 @@ void Viewer::ShowGrownText(std::optional<std::int64_t> topByte) {
     const std::int64_t before = ScrollBar1.Position();
     state_.TextView = CodecOf(ActiveCodePage()).DecodesOnOpening;
     // A text page at position p begins with row p - 1.
-    ScrollBar1.SetPosition(topByte ? *topByte / PageRowBytes + 1 : ScrollBar1.Max());
+    ScrollBar1.SetPosition(topByte ? *topByte / PageRowBytes + 1 : EndPagePosition());
     if (ScrollBar1.Position() == before) ShowPage();  // moving the bar renders already
     if (!topByte) ShowPageEnd();
+}
+
+// The bar's Max shows a last page of LinesPerPage 16-byte rows: a text page there holds a
+// third of a text page's bytes, a few lines at the top of an empty pane. The text page that
+// ends at the file's end is a whole one.
+std::int64_t Viewer::EndPagePosition() const {
+    if (!state_.TextView) return ScrollBar1.Max();
+    const std::int64_t pageBytes = TextPageBytes(state_.LinesPerPage);
+    const std::int64_t firstRow =
+        (std::max<std::int64_t>(state_.ViewFileSize - pageBytes, 0) + PageRowBytes - 1) /
+        PageRowBytes;
+    return std::clamp<std::int64_t>(firstRow + 1, 1, ScrollBar1.Max());
+}
+
+bool Viewer::PageAtEnd() const {
+    const PageWindow page =
+        CalcPageWindow(ScrollBar1.Position(), ScrollBar1.Max(), state_.LinesPerPage,
+                       state_.TextView, state_.ViewFileSize);
+    return ScrollBar1.Position() >= ScrollBar1.Max() || ScrollBar1.Max() <= 1 ||
+           page.Offset + page.Count >= state_.ViewFileSize;
 }
 
 // A text page of short lines holds more lines than the pane shows: at the file's end the
@@ -118,14 +140,12 @@ void Viewer::FollowChange(std::int64_t size) {
         return;
     }
     // A file of one page is at its end wherever the bar stands.
-    const bool atEnd = ScrollBar1.Position() >= ScrollBar1.Max() || ScrollBar1.Max() <= 1;
+    const bool atEnd = PageAtEnd();
     const bool shrank = size < state_.ViewFileSize;
-    const std::int64_t before = ScrollBar1.Position();
     MeasureFile();
-    SetupPageBar();
-    if (atEnd || shrank) ScrollBar1.SetPosition(ScrollBar1.Max());
-    // The page on view reads the file again unless moving the bar did so already.
-    if (ScrollBar1.Position() == before) ShowPage();
+    SetupPageBarQuietly();
+    if (atEnd || shrank) SetBarQuietly(EndPagePosition());
+    ShowPage();
     if (atEnd || shrank) ShowPageEnd();
 }
 

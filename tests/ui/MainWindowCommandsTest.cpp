@@ -80,19 +80,18 @@ TEST_F(MainWindowTest, TheWheelScrollsTheWholeFileViewByOneLine) {
     EXPECT_EQ(Bar().Position(), 0);
 }
 
-TEST_F(MainWindowTest, ResizingLaysOutAgainWithoutRenderingThePage) {
+TEST_F(MainWindowTest, ResizingLaysOutAgainAndRendersThePageAtTheNewRows) {
     Start({LargeFile()});
     Press(Qt::Key_PageDown);
-    const std::string page = Pane().Text();
+    const std::string firstRow = Pane().LineText(0);
     const QSize frame = form->frameGeometry().size() - form->size();
     form->resize(QSize(717, 800) - frame);  // outer size 717 x 800
     EXPECT_EQ(Pane().geometry(), QRect(8, 40, 672, 725));
     EXPECT_EQ(form->ScrollBar1()->geometry(), QRect(680, 40, 16, 725));
     EXPECT_EQ(Engine().State().LinesPerPage, 42);
-    EXPECT_EQ(Pane().Text(), page);
-    EXPECT_EQ(form->ScrollBar1()->maximum(), LargeMax);  // until the bar is set up again
-    Press(Qt::Key_Down);
-    EXPECT_EQ(Pane().LineCount(), 42);
+    EXPECT_EQ(Pane().LineCount(), 42);  // the same page's first row, more rows after it
+    EXPECT_EQ(Pane().LineText(0), firstRow);
+    EXPECT_EQ(form->ScrollBar1()->maximum(), 65536 - 40);
 
     form->resize(QSize(40, 60) - frame);
     EXPECT_EQ(Pane().geometry(), QRect(8, 40, 0, 0));

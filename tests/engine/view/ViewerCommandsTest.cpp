@@ -15,6 +15,7 @@
 #include "TempFolder.h"
 #include "ViewerTestRig.h"
 #include "files/FileError.h"
+#include "view/PageRender.h"
 
 namespace sorvel {
 namespace {
@@ -490,6 +491,15 @@ TEST_F(ViewerCommands, FollowKeepsAViewAtTheEndAtTheEnd) {
     EXPECT_EQ(Rig.Surface.Caption, test::ExpectedCaption(path, 64008));
 }
 
+// At the file's end: the hex page at the bar's Max; a text page, whole, ending at the file's
+// end (the bar's Max would show a third of one, a few lines at the top of an empty pane).
+bool AtFileEnd(const ViewerRig& rig) {
+    const ViewState& state = rig.View.State();
+    if (!state.TextView) return rig.Bar.Position() == rig.Bar.Max();
+    const std::int64_t end = state.PageOffset + TextPageBytes(state.LinesPerPage);
+    return end >= state.ViewFileSize && end < state.ViewFileSize + PageRowBytes;
+}
+
 // Text pages of short lines hold more lines than the pane shows: following at the end keeps
 // the newest in sight, as a tail of the log should.
 TEST_F(ViewerCommands, FollowInTextPagesShowsTheNewestLines) {
@@ -502,7 +512,7 @@ TEST_F(ViewerCommands, FollowInTextPagesShowsTheNewestLines) {
     Rig.View.SetFollow(true);
     std::ofstream(path, std::ios::app) << "one\r\ntwo\r\nnewest";
     Rig.View.FollowTick();
-    EXPECT_EQ(Rig.Bar.Position(), Rig.Bar.Max());
+    EXPECT_TRUE(AtFileEnd(Rig));
     EXPECT_EQ(Rig.LastLine(), "newest");
     EXPECT_GT(Rig.Memo.LineCount(), Rig.View.State().LinesPerPage);  // more than the pane shows
     EXPECT_TRUE(Rig.Memo.EndInView());
@@ -587,7 +597,7 @@ TEST_F(ViewerCommands, FollowOfATextGrownLargeGoesOnInTextPages) {
         ASSERT_FALSE(rig.View.State().WholeFileView);
         EXPECT_EQ(rig.View.State().TextView, c.TextView);
         if (c.PageOffset < 0) {
-            EXPECT_EQ(rig.Bar.Position(), rig.Bar.Max());
+            EXPECT_TRUE(AtFileEnd(rig));
             EXPECT_TRUE(rig.LastLine().ends_with("TTTT")) << rig.LastLine();
         } else {
             EXPECT_EQ(rig.View.State().PageOffset, c.PageOffset);
@@ -596,7 +606,7 @@ TEST_F(ViewerCommands, FollowOfATextGrownLargeGoesOnInTextPages) {
         rig.Bar.SetPosition(rig.Bar.Max());  // then on like tail -f, in the same pages
         std::ofstream(path, std::ios::app) << std::string(1600, 'U');
         rig.View.FollowTick();
-        EXPECT_EQ(rig.Bar.Position(), rig.Bar.Max());
+        EXPECT_TRUE(AtFileEnd(rig));
         EXPECT_EQ(rig.View.State().TextView, c.TextView);
         EXPECT_TRUE(rig.Dialogs.Messages.empty());
     }
