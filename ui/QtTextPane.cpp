@@ -160,6 +160,11 @@ void QtTextPane::SetChars(std::u32string_view text) {
     TextChanged();
 }
 
+void QtTextPane::SetRows(std::u32string_view rows) {
+    layout_.SetRows(rows);
+    TextChanged();
+}
+
 void QtTextPane::AppendLineChars(std::u32string_view line) {
     // The caret stays where it was; only the rows and the bars' ranges grow.
     layout_.AppendLine(line);

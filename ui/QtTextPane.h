@@ -42,6 +42,7 @@ public:
 
     void SetChars(std::u32string_view text) override;
     void AppendLineChars(std::u32string_view line) override;
+    void SetRows(std::u32string_view rows) override;
     const std::u32string& Chars() const override { return layout_.Text(); }
 
     std::int64_t LineCount() const override { return layout_.LineCount(); }

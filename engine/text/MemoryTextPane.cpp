@@ -6,6 +6,15 @@ namespace sorvel {
 
 void MemoryTextPane::SetChars(std::u32string_view text) {
     layout_.SetText(text);
+    NewText();
+}
+
+void MemoryTextPane::SetRows(std::u32string_view rows) {
+    layout_.SetRows(rows);
+    NewText();
+}
+
+void MemoryTextPane::NewText() {
     selStart_ = 0;
     selLength_ = 0;
     topLine_ = 0;

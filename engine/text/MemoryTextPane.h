@@ -22,6 +22,7 @@ public:
 
     void SetChars(std::u32string_view text) override;
     void AppendLineChars(std::u32string_view line) override;
+    void SetRows(std::u32string_view rows) override;
     const std::u32string& Chars() const override { return layout_.Text(); }
 
     std::int64_t LineCount() const override { return layout_.LineCount(); }
@@ -51,6 +52,8 @@ public:
     bool LoneLfBreaks() const { return layout_.LoneLfBreaks(); }
 
 private:
+    // A whole new text: caret, selection and view at its start.
+    void NewText();
     int height_;
     int fontPoints_;
     PaneScrollBars scrollBars_ = PaneScrollBars::None;

@@ -16,6 +16,12 @@ void PaneLayout::SetText(std::u32string_view text) {
     linesCurrent_ = rowsCurrent_ = false;
 }
 
+void PaneLayout::SetRows(std::u32string_view rows) {
+    text_.assign(rows);
+    loneLfBreaks_ = false;
+    linesCurrent_ = rowsCurrent_ = false;
+}
+
 void PaneLayout::AppendLine(std::u32string_view line) {
     if (!text_.empty() && !std::u32string_view(text_).ends_with(LineBreak)) text_ += LineBreak;
     text_ += line;

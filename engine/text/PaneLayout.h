@@ -46,6 +46,8 @@ inline constexpr int TabStopColumns = 8;
 class PaneLayout {
 public:
     void SetText(std::u32string_view text);
+    // As TextPane::SetRows: the whole text in one step, its lone LFs breaking no row.
+    void SetRows(std::u32string_view rows);
     // As TextPane::AppendLine: the line always starts a line of its own and ends with CR LF.
     void AppendLine(std::u32string_view line);
     const std::u32string& Text() const { return text_; }

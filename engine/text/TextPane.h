@@ -49,12 +49,16 @@ public:
     // Appends one line followed by CR LF. If the text is non-empty and does not end
     // with CR LF, a CR LF is put first, so the new text always forms a line of its own.
     virtual void AppendLineChars(std::u32string_view line) = 0;
+    // A page of rows in one step, each ended by CR LF, as if appended one by one (a lone LF
+    // breaks no row); caret and selection go to 0.
+    virtual void SetRows(std::u32string_view rows) = 0;
     virtual const std::u32string& Chars() const = 0;
     std::int64_t Size() const { return static_cast<std::int64_t>(Chars().size()); }
     bool IsEmpty() const { return Chars().empty(); }
 
     void SetText(std::string_view text) { SetChars(From1251(text)); }
     void AppendLine(std::string_view line) { AppendLineChars(From1251(line)); }
+    void SetRowsText(std::string_view rows) { SetRows(From1251(rows)); }
     std::string Text() const { return To1251(Chars()); }
 
     // Number of lines; a final empty line after a closing CR LF is not counted.

@@ -203,7 +203,7 @@ void Viewer::ShowPage() {
                            std::min<std::int64_t>(PageRowBytes, got - row));
         rows += "\r\n";
     }
-    Memo1.SetText(rows);
+    Memo1.SetRowsText(rows);
 }
 
 void Viewer::Memo1KeyDown(NavKey key) {
