@@ -268,8 +268,9 @@ def run_link(session, link_driver, home):
 
 def start_x_server():
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
-                               "-screen", "0", "1024x768x24"], pass_fds=(write_end,),
+    # -noreset: a server that resets when its last client leaves refuses the next one meanwhile.
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-noreset",
+                               "-nolisten", "tcp", "-screen", "0", "1024x768x24"], pass_fds=(write_end,),
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as reader:
