@@ -396,7 +396,7 @@ RegexScratch::RegexScratch(const RegexPattern& pattern) : parts_(std::make_uniqu
     if (hs_clone_scratch(engines.Prototype, &parts_->Scan) != HS_SUCCESS) throw std::bad_alloc();
     parts_->Match = pcre2_match_data_create_from_pattern(engines.Check, nullptr);
     parts_->Context = pcre2_match_context_create(nullptr);
-    parts_->Stack = pcre2_jit_stack_create(32 * 1024, 1024 * 1024, nullptr);
+    parts_->Stack = pcre2_jit_stack_create(std::size_t{32} << 10, std::size_t{1} << 20, nullptr);
     if (!parts_->Match || !parts_->Context || !parts_->Stack) throw std::bad_alloc();
     pcre2_jit_stack_assign(parts_->Context, nullptr, parts_->Stack);
     pcre2_set_match_limit(parts_->Context, CheckMatchLimit);

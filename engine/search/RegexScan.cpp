@@ -14,7 +14,7 @@ namespace sorvel {
 namespace {
 
 // A line is looked for in steps of this many bytes either side of a match's end.
-constexpr std::int64_t LineStep = 64 * 1024;
+constexpr std::int64_t LineStep = std::int64_t{64} << 10;
 // A backward scan goes down in windows of this many bytes, each scanned forwards.
 constexpr std::int64_t BackwardWindow = std::int64_t{4} << 20;
 
@@ -198,8 +198,8 @@ private:
             // else (the end, or a full buffer) all that is held.
             std::size_t block = held;
             const std::int64_t lookFrom = std::max(context.Base, last - 1);
-            const std::size_t from =
-                static_cast<std::size_t>(std::min<std::int64_t>(lookFrom - context.Base, held));
+            const std::size_t from = static_cast<std::size_t>(
+                std::min(lookFrom - context.Base, static_cast<std::int64_t>(held)));
             const void* lf = std::memchr(buffer_.data() + from, '\n', held - from);
             if (lf) {
                 block = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.data()) + 1;
