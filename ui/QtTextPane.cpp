@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QVarLengthArray>
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
@@ -643,7 +645,7 @@ void QtTextPane::paintEvent(QPaintEvent*) {
                               rowHeight_);
             const char32_t c = text[static_cast<std::size_t>(first.Start)];
             if (plain) {
-                painter.drawText(QPointF(xOf(left), y + ascent_), glyphs);
+                DrawPlainRun(painter, QPointF(xOf(left), y + ascent_), glyphs);
             } else if (c == '\t') {
                 // a TAB's cells stay blank
             } else if (!first.RightToLeft && !AnyFontHas(PaneGlyphOf(c))) {
@@ -661,6 +663,24 @@ void QtTextPane::paintEvent(QPaintEvent*) {
         }
     }
     if (hasFocus() && caretShown_) painter.fillRect(CaretRect(), colours.brush(QPalette::Text));
+}
+
+void QtTextPane::DrawPlainRun(QPainter& painter, QPointF origin, const QString& glyphs) const {
+    // A plain cell is one BMP character a cell wide, so glyph k sits in column k.
+    QVarLengthArray<quint32, 256> indexes(glyphs.size());
+    int count = static_cast<int>(glyphs.size());
+    if (!rawFont_.isValid() ||
+        !rawFont_.glyphIndexesForChars(glyphs.constData(), count, indexes.data(), &count) ||
+        count != glyphs.size() || std::find(indexes.begin(), indexes.end(), 0u) != indexes.end()) {
+        painter.drawText(origin, glyphs);  // a character the font lacks: the fallback's
+        return;
+    }
+    QVarLengthArray<QPointF, 256> positions(count);
+    for (int k = 0; k < count; ++k) positions[k] = QPointF(k * charWidth_, 0);
+    QGlyphRun run;
+    run.setRawFont(rawFont_);
+    run.setRawData(indexes.constData(), positions.constData(), count);
+    painter.drawGlyphRun(origin, run);
 }
 
 QRectF QtTextPane::CaretRect() const {
@@ -717,6 +737,7 @@ void QtTextPane::changeEvent(QEvent* event) {
         charWidth_ = std::max(1.0, metrics.horizontalAdvance(QChar('0')));
         shapedFont_ = font();
         shapedFont_.setStyleStrategy(QFont::PreferDefault);
+        rawFont_ = QRawFont::fromFont(font());
         rowHeight_ = std::max(1, static_cast<int>(std::ceil(metrics.lineSpacing())));
         ascent_ = static_cast<int>(std::round(metrics.ascent()));
         Relayout();

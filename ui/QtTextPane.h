@@ -7,6 +7,8 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QPainter>
+#include <QRawFont>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -118,6 +120,7 @@ private:
     void EnsureCaretVisible();
     void RestartBlink();
     QRectF CaretRect() const;
+    void DrawPlainRun(QPainter& painter, QPointF origin, const QString& glyphs) const;
     void DragScroll();
     void SelectShownLine(std::int64_t index);
     // Where the platform has a selection clipboard (X11's PRIMARY), the selection goes there.
@@ -131,6 +134,9 @@ private:
     PaneScrollBars scrollBars_ = PaneScrollBars::None;
     double charWidth_ = 1;
     QFont shapedFont_;  // the pane's font with shaping, for clusters other than plain ones
+    // The pane's font itself, to draw a run of plain cells as glyphs set in their cells with
+    // no layout of the text on the way (which cost most of a paint).
+    QRawFont rawFont_;
     int rowHeight_ = 1;
     int ascent_ = 0;
     bool caretShown_ = true;

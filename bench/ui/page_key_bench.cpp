@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTest>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -54,13 +55,23 @@ std::vector<double> TimeSteps(sorvel::TForm1& form, Qt::Key key, int steps) {
     return micros;
 }
 
-// Times one part of a step alone: the page rendered into the pane, or the pane painted.
-std::vector<double> TimePart(int steps, const std::function<void()>& part) {
+// This thread's processor time: unlike the time passed, it hardly moves with the load of a
+// shared machine, so two builds compare by it.
+std::int64_t ThreadCpuNanos() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// Times one part of a step alone: the page rendered into the pane, or the pane painted; the
+// time passed, or with `cpu` this thread's processor time.
+std::vector<double> TimePart(int steps, const std::function<void()>& part, bool cpu = false) {
+    const auto clock = cpu ? ThreadCpuNanos : sorvel::bench::MonotonicNanos;
     std::vector<double> micros;
     for (int i = 0; i < steps; ++i) {
-        const std::int64_t start = sorvel::bench::MonotonicNanos();
+        const std::int64_t start = clock();
         part();
-        micros.push_back(static_cast<double>(sorvel::bench::MonotonicNanos() - start) / 1000.0);
+        micros.push_back(static_cast<double>(clock() - start) / 1000.0);
     }
     return micros;
 }
@@ -95,6 +106,13 @@ int main(int argc, char** argv) {
                                 TimePart(2000, [&form] { form.Engine().ShowPage(); }));
     sorvel::bench::PrintFigures("  of which: pane painted",
                                 TimePart(2000, [&form] { form.Memo1()->viewport()->repaint(); }));
+    // The same two by this thread's processor time, which two builds compare by.
+    sorvel::bench::PrintFigures("  page rendered, processor time",
+                                TimePart(
+                                    2000, [&form] { form.Engine().ShowPage(); }, true));
+    sorvel::bench::PrintFigures("  pane painted, processor time",
+                                TimePart(
+                                    2000, [&form] { form.Memo1()->viewport()->repaint(); }, true));
     form.Button5Click();  // text pages from here
     sorvel::bench::PrintFigures("text page: PgDn to painted",
                                 TimeSteps(form, Qt::Key_PageDown, 2000));
