@@ -37,8 +37,10 @@ const std::map<char32_t, char>& Cp1251Bytes() {
 
 bool IsSurrogate(char16_t unit, char16_t first) { return unit >= first && unit <= first + 0x3FF; }
 
-// Text 1251 lacks a character of gives nothing when `exact`, else a '?' in its place.
-std::optional<std::string> Reference1251(const std::u16string& text, bool exact) {
+// Text 1251 lacks a character of gives nothing when `exact`, else a '?' in its place. The
+// pane reads U+0098 as 1251's unassigned byte, which it shows as that character.
+std::optional<std::string> Reference1251(const std::u16string& text, bool exact,
+                                         bool pane = false) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
@@ -48,7 +50,9 @@ std::optional<std::string> Reference1251(const std::u16string& text, bool exact)
         const auto found = IsSurrogate(unit, 0xD800) || IsSurrogate(unit, 0xDC00)
                                ? Cp1251Bytes().end()
                                : Cp1251Bytes().find(unit);
-        if (found != Cp1251Bytes().end()) {
+        if (pane && unit == 0x98) {
+            out.push_back('\x98');
+        } else if (found != Cp1251Bytes().end()) {
             out.push_back(found->second);
         } else if (exact) {
             return std::nullopt;
@@ -71,7 +75,7 @@ std::string ReferencePaneText(const std::string& file) {
     std::u16string text;
     for (std::size_t i = mark ? 1 : 0; i < units.size() && units[i] != 0; ++i)
         text.push_back(bigEndian ? static_cast<char16_t>(units[i] >> 8 | units[i] << 8) : units[i]);
-    const std::string converted = *Reference1251(text, false);
+    const std::string converted = *Reference1251(text, false, true);
     std::string pane;
     for (std::size_t i = 0; i < converted.size(); ++i) {
         if (converted[i] != '\r' && converted[i] != '\n') {

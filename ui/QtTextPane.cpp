@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QVarLengthArray>
 #include <QWheelEvent>
@@ -650,14 +651,15 @@ void QtTextPane::paintEvent(QPaintEvent*) {
                 // a TAB's cells stay blank
             } else if (!first.RightToLeft && !AnyFontHas(PaneGlyphOf(c))) {
                 painter.drawRect(area.adjusted(1.5, 2.5, -1.5, -2.5));
-            } else {
-                // Shaped, so that marks sit on their base and a run's letters join.
+            } else if (first.RightToLeft) {
+                // Shaped and laid out from its right end, so that its letters join.
                 painter.setFont(shapedFont_);
-                painter.drawText(area,
-                                 Qt::AlignVCenter | Qt::TextDontClip |
-                                     (first.RightToLeft ? Qt::AlignRight : Qt::AlignLeft),
-                                 glyphs.normalized(QString::NormalizationForm_C));
+                painter.drawText(area, Qt::AlignVCenter | Qt::TextDontClip | Qt::AlignRight,
+                                 glyphs);
                 painter.setFont(font());
+            } else {
+                painter.drawPixmap(QPointF(xOf(left), y),
+                                   ClusterPixmap(glyphs, first.Width, painter.pen().color()));
             }
             k = last + 1;
         }
@@ -681,6 +683,27 @@ void QtTextPane::DrawPlainRun(QPainter& painter, QPointF origin, const QString& 
     run.setRawFont(rawFont_);
     run.setRawData(indexes.constData(), positions.constData(), count);
     painter.drawGlyphRun(origin, run);
+}
+
+// A cluster the font draws by falling back (Chinese, emoji, a base with its marks), drawn
+// once into a picture: a colour emoji is a compressed bitmap the font would unpack at every
+// paint. Shaped, so that the marks sit on their base.
+const QPixmap& QtTextPane::ClusterPixmap(const QString& glyphs, int columns, const QColor& colour) {
+    const QString key = glyphs + QChar(0) + colour.name(QColor::HexArgb);
+    if (const auto at = clusterPixmaps_.find(key); at != clusterPixmaps_.end()) return at->second;
+    if (clusterPixmaps_.size() >= 4096) clusterPixmaps_.clear();
+    const qreal ratio = devicePixelRatioF();
+    // A glyph wider than its cells may run into the next one, as it would unpictured.
+    const QSizeF size((columns + 1) * charWidth_, rowHeight_);
+    QPixmap pixmap((size * ratio).toSize());
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setFont(shapedFont_);
+    painter.setPen(colour);
+    painter.drawText(QPointF(0, ascent_), glyphs.normalized(QString::NormalizationForm_C));
+    painter.end();
+    return clusterPixmaps_.emplace(key, std::move(pixmap)).first->second;
 }
 
 QRectF QtTextPane::CaretRect() const {
@@ -738,6 +761,7 @@ void QtTextPane::changeEvent(QEvent* event) {
         shapedFont_ = font();
         shapedFont_.setStyleStrategy(QFont::PreferDefault);
         rawFont_ = QRawFont::fromFont(font());
+        clusterPixmaps_.clear();
         rowHeight_ = std::max(1, static_cast<int>(std::ceil(metrics.lineSpacing())));
         ascent_ = static_cast<int>(std::round(metrics.ascent()));
         Relayout();

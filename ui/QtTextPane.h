@@ -8,10 +8,12 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QPainter>
+#include <QPixmap>
 #include <QRawFont>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 #include "text/PaneLayout.h"
 #include "text/TextPane.h"
@@ -137,6 +139,8 @@ private:
     // The pane's font itself, to draw a run of plain cells as glyphs set in their cells with
     // no layout of the text on the way (which cost most of a paint).
     QRawFont rawFont_;
+    const QPixmap& ClusterPixmap(const QString& glyphs, int columns, const QColor& colour);
+    std::unordered_map<QString, QPixmap> clusterPixmaps_;
     int rowHeight_ = 1;
     int ascent_ = 0;
     bool caretShown_ = true;

@@ -8,6 +8,7 @@
 
 #include "BenchFigures.h"
 #include "QtTextPane.h"
+#include "text/CodePageModes.h"
 #include "text/TextSearch.h"
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 struct Fixture {
     const char* name;
     std::string text;
+    sorvel::CodePageMode mode = sorvel::CodePageMode::Win;  // how opening decodes it
 };
 
 std::string Repeat(std::string_view piece, std::size_t size) {
@@ -33,6 +35,13 @@ std::vector<Fixture> Fixtures() {
         {"30000 LF lines of 1 character", Repeat("x\n", 59998) + "QZ"},
         {"21333 CR LF lines of 1 character", Repeat("x\r\n", 63996) + "QZ"},
         {"all 256 byte values x 249", Repeat(everyByte, 63997) + "QZ"},
+        // The same 63999 bytes of lines of 80 in UTF-8: ASCII, then Chinese and emoji (a
+        // character of 3 or 4 bytes taking 2 columns).
+        {"UTF-8, 63999 ASCII bytes", Repeat(std::string(79, 'a') + "\n", 63997) + "QZ",
+         sorvel::CodePageMode::Utf8},
+        {"UTF-8, 63999 bytes of Chinese and emoji",
+         Repeat("中文汉字测试数据😀🎉中文汉字测试数据😀🎉中文汉字测😀\n", 63997) + "QZ",
+         sorvel::CodePageMode::Utf8},
     };
 }
 
@@ -73,8 +82,14 @@ int main(int argc, char** argv) {
         const auto print = [](const char* what, const std::vector<double>& micros) {
             sorvel::bench::PrintFigures(std::string("  ") + what, micros);
         };
+        // Opening: the file's bytes decoded in the mode and set, as the viewer does.
+        const auto open = [&] {
+            pane.SetChars(sorvel::DecodeWholeFile(fixture.mode, fixture.text).Chars);
+        };
+        std::printf("  %zu characters\n",
+                    sorvel::DecodeWholeFile(fixture.mode, fixture.text).Chars.size());
         pane.SetWordWrap(true);
-        print("open to painted, wrapped", Time(pane, [&](int) { pane.SetText(fixture.text); }));
+        print("open to painted, wrapped", Time(pane, [&](int) { open(); }));
         print("wrap off to painted",
               Time(
                   pane, [&](int) { pane.SetWordWrap(false); }, [&] { pane.SetWordWrap(true); }));
@@ -94,7 +109,7 @@ int main(int argc, char** argv) {
         print("select all to painted",
               Time(pane, [&](int) { QTest::keyClick(&pane, Qt::Key_A, Qt::ControlModifier); }));
         pane.SetWordWrap(false);
-        print("open to painted, not wrapped", Time(pane, [&](int) { pane.SetText(fixture.text); }));
+        print("open to painted, not wrapped", Time(pane, [&](int) { open(); }));
     }
     return 0;
 }

@@ -83,7 +83,8 @@ std::int64_t PaneLayout::Normalized(std::int64_t index) const {
     index = std::clamp<std::int64_t>(index, 0, Size());
     const auto at = static_cast<std::size_t>(index);
     if (index > 0 && text_.compare(at - 1, 2, LineBreak) == 0) return index - 1;
-    while (index > 0 && IsMarkAt(index) && text_[at - 1] != '\n') --index;
+    while (index > 0 && IsMarkAt(index) && text_[static_cast<std::size_t>(index) - 1] != '\n')
+        --index;
     return index;
 }
 
@@ -97,6 +98,8 @@ std::int64_t PaneLayout::Next(std::int64_t index) const {
     const auto at = static_cast<std::size_t>(index);
     if (text_.compare(at, 2, LineBreak) == 0) return index + 2;
     ++index;
+    // Marks after a line break have no base before them: each stands by itself there.
+    if (text_[at] == '\n') return index;
     while (IsMarkAt(index)) ++index;
     return index;
 }
@@ -111,7 +114,8 @@ void PaneLayout::SetColumns(int columns) {
 std::int64_t PaneLayout::FitEnd(std::int64_t start, std::int64_t end, std::int64_t& columns) const {
     columns = 0;
     for (std::int64_t i = start; i < end; ++i) {
-        const int width = ColumnsAt(i, columns);
+        // A mark that begins a row has no base there: it shows in a cell of its own.
+        const int width = std::max(ColumnsAt(i, columns), i == start ? 1 : 0);
         if (columns_ > 0 && columns + width > columns_) return i;
         columns += width;
     }
@@ -196,7 +200,8 @@ std::int64_t PaneLayout::LongestRow() const {
 
 std::int64_t PaneLayout::RowColumns(std::int64_t start, std::int64_t end) const {
     std::int64_t columns = 0;
-    for (std::int64_t i = start; i < end; ++i) columns += ColumnsAt(i, columns);
+    for (std::int64_t i = start; i < end; ++i)
+        columns += std::max(ColumnsAt(i, columns), i == start ? 1 : 0);
     return columns;
 }
 

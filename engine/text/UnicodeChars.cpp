@@ -17,6 +17,11 @@ UChar32 Icu(char32_t c) { return static_cast<UChar32>(c); }
 
 int CharColumns(char32_t c) {
     if (c < 0x300) return 1;  // Latin and the stand-ins of the controls: the common case
+    // The blocks met most, without a mark among them: Greek and most of Cyrillic, the box
+    // drawing; the Han ideographs and the Hangul syllables, all wide.
+    if ((c >= 0x370 && c < 0x483) || (c >= 0x48A && c < 0x530) || (c >= 0x2500 && c < 0x25A0))
+        return 1;
+    if ((c >= 0x4E00 && c < 0xA000) || (c >= 0xAC00 && c < 0xD7A4)) return 2;
     if (PaneGlyphOf(c) != c) return 1;
     switch (u_charType(Icu(c))) {
         case U_NON_SPACING_MARK:

@@ -142,6 +142,15 @@ TEST(PaneLayout, CellsStepsAndColumnsOfClustersAndRightToLeftRuns) {
     EXPECT_EQ(layout.IndexAtColumn(0, 2.5), 4);
     EXPECT_EQ(layout.IndexAtColumn(0, 0.7), 3);  // never between a base and its marks
     EXPECT_EQ(layout.IndexAtColumn(0, 9.0), 5);
+
+    // Marks with no base (after a line break) stand in a cell of their own, together.
+    layout.SetText(U"a\n\u0301\u0302b");
+    layout.SetColumns(1);
+    EXPECT_EQ(layout.Next(1), 2);
+    EXPECT_EQ(layout.Next(2), 4);
+    EXPECT_EQ(layout.Normalized(3), 2);
+    EXPECT_EQ(layout.RowCount(), 3);
+    EXPECT_EQ(layout.Row(1).End, 4);
 }
 
 }  // namespace
