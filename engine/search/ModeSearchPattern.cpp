@@ -64,10 +64,8 @@ SearchPattern Utf8GroupPattern(const std::vector<const std::vector<std::string>*
         }
         // Forms that differ in one byte only are exactly what that byte's pair takes.
         inexact = inexact || differing > 1 || forms->size() > 2;
-        pattern.Forms.push_back(
-            {upper,
-             lower,
-             {forms->begin() + std::min<std::size_t>(2, forms->size()), forms->end()}});
+        const auto more = std::min<std::ptrdiff_t>(2, std::ssize(*forms));
+        pattern.Forms.push_back({upper, lower, {forms->begin() + more, forms->end()}});
     }
     if (!inexact) pattern.Forms.clear();
     if (std::find(pattern.Any.begin(), pattern.Any.end(), true) == pattern.Any.end())
