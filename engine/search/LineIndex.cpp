@@ -72,11 +72,12 @@ LineIndex::LineIndex(std::string path, std::int64_t size)
     batchDone_.assign(static_cast<std::size_t>((blocks_ + BatchBlocks - 1) / BatchBlocks), false);
 }
 
-void LineIndex::CountBatch(std::int64_t batch) {
+bool LineIndex::CountBatch(std::int64_t batch, const std::stop_token& stop) {
     const ReadOnlyFile file(path_);
     ReadBuffer buffer = NewReadBuffer();
     const std::int64_t last = std::min(blocks_, (batch + 1) * BatchBlocks);
     for (std::int64_t block = batch * BatchBlocks; block < last; ++block) {
+        if (stop.stop_requested()) return false;
         const std::int64_t from = block * blockBytes_;
         const std::int64_t to = from + std::min(blockBytes_, size_ - from);
         const RangeCount count =
@@ -93,6 +94,7 @@ void LineIndex::CountBatch(std::int64_t batch) {
             lastByteLf_ = file.ReadAt(to - 1, &lastByte, 1) == 1 && lastByte == '\n';
         }
     }
+    return true;
 }
 
 void LineIndex::Advance() {
@@ -125,7 +127,7 @@ void LineIndex::Count(std::stop_token stop, int threads, std::int64_t enoughLfs)
                     const std::lock_guard lock(doneMutex_);
                     if (batchDone_[static_cast<std::size_t>(batch)]) continue;
                 }
-                CountBatch(batch);
+                if (!CountBatch(batch, stop)) break;
                 const std::lock_guard lock(doneMutex_);
                 batchDone_[static_cast<std::size_t>(batch)] = true;
                 Advance();

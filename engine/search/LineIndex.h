@@ -53,8 +53,9 @@ public:
     std::int64_t Lines() const;
 
 private:
-    // Counts one batch of blocks, on any thread.
-    void CountBatch(std::int64_t batch);
+    // Counts one batch of blocks, on any thread; false when a stop came first (a block at a
+    // time, so that leaving the view waits for no more than one block's read).
+    bool CountBatch(std::int64_t batch, const std::stop_token& stop);
     // Moves the counted prefix over the batches done, in order.
     void Advance();
 

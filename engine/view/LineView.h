@@ -5,11 +5,13 @@
 // Threading: the count runs on a thread of its own and is stopped and joined before the
 // index goes; everything else is used on the thread that runs the viewer's commands.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "search/FileSearchCpu.h"
 #include "search/LineIndex.h"
 #include "view/LineRows.h"
 
@@ -23,13 +25,15 @@ struct LineViewParts {
         Count.request_stop();
         if (Count.joinable()) Count.join();
     }
-    // Counts the lines in the background, on every usable core; a file that cannot be read
-    // any more ends the count where it came (the view says what is wrong when it reads).
+    // Counts the lines in the background, on every usable core but one, which the window
+    // keeps for itself; a file that cannot be read any more ends the count where it came (the
+    // view says what is wrong when it reads).
     void StartCount() {
         StopCount();
+        Counting = true;
         Count = std::jthread([index = Index.get()](std::stop_token stop) {
             try {
-                index->Count(stop);
+                index->Count(stop, std::max(UsableCores() - 1, 1));
             } catch (...) {
             }
         });
@@ -39,6 +43,7 @@ struct LineViewParts {
     LineRows Rows;
     std::unique_ptr<LineIndex> Index;
     std::jthread Count;
+    bool Counting = false;  // started: after the first page, which the count would slow
     std::vector<LineRow> Page;        // the rows on view, top first
     std::int64_t Top = 0;             // the first row's start
     std::int64_t LastHit = -1;        // the last search hit shown, for F3 to go on after it

@@ -230,6 +230,7 @@ void Viewer::WheelStep(bool up) {
 }
 
 void Viewer::EnterPagedView(bool textView) {
+    LeaveLineView();
     SetupPageBar();
     if (state_.CurrentFile.empty()) Memo1.Clear();  // else the page below is the one write
     state_.WholeFileView = false;

@@ -179,9 +179,11 @@ public:
     // The line view's top row's first byte, and its rows on view.
     std::int64_t LineViewTop() const;
     // The line view's margin waits for the count (the window calls LineCountTick a few
-    // times a second meanwhile, which shows the numbers once counted).
+    // times a second meanwhile: the first starts the count, in the background after the
+    // first page is shown, and one shows the numbers once counted).
     bool LineNumbersPending() const;
     void LineCountTick();
+    bool LineCountRunning() const;
     // Whether the line view's count has reached the file's end.
     bool LinesCounted() const;
     // Ctrl+D: the file's encoding found again, and its mode chosen when it can be.

@@ -82,7 +82,6 @@ std::int64_t Viewer::LineViewTop() const { return lines_ ? lines_->Top : 0; }
 void Viewer::EnterLineView(std::int64_t offset, bool atLine) {
     lines_ = std::make_unique<LineViewParts>(state_.CurrentFile, state_.ViewFileSize, state_.Mode);
     lines_->FollowedInode = GetFileStamp(state_.CurrentFile).Inode;
-    lines_->StartCount();
     state_.LineView = true;
     state_.WholeFileView = false;
     Memo1.SetScrollBars(PaneScrollBars::None);
@@ -190,14 +189,18 @@ void Viewer::LineKey(NavKey key) {
 }
 
 void Viewer::LineCountTick() {
-    if (LineNumbersPending() && lines_->Index->CountedBytes() >= lines_->Top) ShowLinePage();
+    if (!LineNumbersPending()) return;
+    if (!lines_->Counting) lines_->StartCount();
+    if (lines_->Index->CountedBytes() >= lines_->Top) ShowLinePage();
 }
 
 bool Viewer::LineNumbersPending() const {
-    return state_.LineView && lines_ && !lines_->NumbersShown;
+    return state_.LineView && lines_ && (!lines_->NumbersShown || !lines_->Counting);
 }
 
 bool Viewer::LinesCounted() const { return lines_ && lines_->Index->Complete(); }
+
+bool Viewer::LineCountRunning() const { return lines_ && lines_->Counting; }
 
 std::int64_t Viewer::LineSearchFrom(bool backward) const {
     const LineViewParts& view = *lines_;
@@ -242,6 +245,7 @@ void Viewer::ShowLineHit(std::int64_t offset, std::int64_t length) {
 }
 
 void Viewer::GoToLine() {
+    if (!lines_->Counting) lines_->StartCount();  // a line number asks for the count
     const std::int64_t size = state_.ViewFileSize;
     const LineIndex& index = *lines_->Index;
     // ":N" is line N once counted; anything else an address, as in the paged views.
