@@ -54,7 +54,7 @@ std::int64_t CountLfs(const std::uint8_t* bytes, std::size_t count) {
     std::int64_t lfs = 0;
     std::size_t at = 0;
     while (at < count) {
-        const std::size_t run = std::min<std::size_t>(count - at, 255 * 32);
+        const std::size_t run = std::min<std::size_t>(count - at, std::size_t{255} * 32);
         unsigned sum = 0;
         for (std::size_t i = 0; i < run; ++i) sum += bytes[at + i] == '\n';
         lfs += sum;
@@ -143,6 +143,7 @@ void LineIndex::Count(std::stop_token stop, int threads, std::int64_t enoughLfs)
         1;
     {
         std::vector<std::jthread> pool;
+        pool.reserve(static_cast<std::size_t>(std::max(helpers, 0)));
         for (int i = 0; i < helpers; ++i) pool.emplace_back(work);
         work();
     }

@@ -11,8 +11,8 @@ namespace {
 
 // The bytes read around the rows asked for: a page of short lines, or a few long rows,
 // comes from one read; reading back starts a little before, for Up and PgUp.
-constexpr std::int64_t WindowBytes = 64 * 1024;
-constexpr std::int64_t WindowBack = 16 * 1024;
+constexpr std::int64_t WindowBytes = std::int64_t{64} * 1024;
+constexpr std::int64_t WindowBack = std::int64_t{16} * 1024;
 constexpr std::int64_t ReadAlign = 4096;
 
 bool IsContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "search/FileSearchCpu.h"
@@ -33,7 +34,7 @@ struct LineViewParts {
         Counting = true;
         Count = std::jthread([index = Index.get()](std::stop_token stop) {
             try {
-                index->Count(stop, std::max(UsableCores() - 1, 1));
+                index->Count(std::move(stop), std::max(UsableCores() - 1, 1));
             } catch (...) {
             }
         });

@@ -285,7 +285,7 @@ private:
     void ShowLinesFrom(std::int64_t top);
     void ShowLinePage();
     void LineKey(NavKey key);
-    void MoveLines(std::int64_t rows);
+    void MoveLines(std::int64_t count);
     // Where the line view's searches start: after the hit on view, else at the top row.
     std::int64_t LineSearchFrom(bool backward) const;
     void ShowLineHit(std::int64_t offset, std::int64_t length);

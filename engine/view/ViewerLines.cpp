@@ -16,8 +16,7 @@ namespace {
 
 // How far back the line view looks for the start of the line it enters at: a longer line
 // is entered at the row holding the byte.
-constexpr std::int64_t LineLookBack = 64 * 1024;
-constexpr std::int64_t WheelRows = 3;
+constexpr std::int64_t LineLookBack = std::int64_t{64} * 1024;
 constexpr std::string_view LinePrompt =
     "Адрес: 1F400 или 0x1F400, #128000 (десятичный), 50%; строка: :1000";
 
