@@ -1,5 +1,7 @@
 #include "DumpLines.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "files/FileAccess.h"
@@ -38,6 +40,24 @@ std::string Numbered(std::int64_t number) {
     return text;
 }
 
+// The start of the line holding `offset`: the byte after the last LF before it, found in
+// reads of 1 MiB going back (a line of many GiB is passed at the page cache's speed, not a
+// row at a time).
+std::int64_t LineStartBefore(const std::string& path, std::int64_t offset) {
+    constexpr std::int64_t ReadBytes = std::int64_t{1} << 20;
+    const ReadOnlyFile file(path);
+    std::string buffer(static_cast<std::size_t>(ReadBytes), '\0');
+    for (std::int64_t end = offset; end > 0;) {
+        const std::int64_t from = std::max<std::int64_t>(end - ReadBytes, 0);
+        const std::size_t got =
+            file.ReadAt(from, buffer.data(), static_cast<std::size_t>(end - from));
+        const void* lf = ::memrchr(buffer.data(), '\n', got);
+        if (lf) return from + (static_cast<const char*>(lf) - buffer.data()) + 1;
+        end = from;
+    }
+    return 0;
+}
+
 // Where the lines start, and the first one's number when it is wanted; or the refusal.
 struct LineStart {
     std::int64_t Offset = 0;
@@ -45,22 +65,20 @@ struct LineStart {
     std::string Refusal;
 };
 
-LineStart FindStart(const LineRequest& request, LineRows& rows, std::int64_t size) {
+LineStart FindStart(const LineRequest& request, std::int64_t size) {
     LineIndex index(request.File, size);
     if (request.Offset) {
         if (*request.Offset >= size)
             return {0, 0,
                     "offset " + std::to_string(*request.Offset) + " is past the end of " +
                         request.File + " (" + std::to_string(size) + " bytes)"};
-        LineRow row = rows.RowAt(*request.Offset);
-        while (!row.LineStart && rows.Back(row)) {
-        }
+        const std::int64_t start = LineStartBefore(request.File, *request.Offset);
         std::int64_t number = 0;
         if (request.Number) {
             index.Count();
-            number = index.LineNumberAt(row.Start).value_or(0);
+            number = index.LineNumberAt(start).value_or(0);
         }
-        return {row.Start, number, {}};
+        return {start, number, {}};
     }
     const std::int64_t line = request.Line.value_or(1);
     // The count stops once it has passed the LF before the line.
@@ -78,7 +96,7 @@ int WriteLines(const LineRequest& request, std::FILE* out, std::string& error) {
         const CodePageMode mode = request.Mode.value_or(
             ModeOfEncoding(DetectFileEncoding(request.File)).value_or(CodePageMode::Win));
         LineRows rows(request.File, size, mode);
-        const LineStart start = FindStart(request, rows, size);
+        const LineStart start = FindStart(request, size);
         if (!start.Refusal.empty()) {
             error = "sorvel-dump: " + start.Refusal;
             return 1;
