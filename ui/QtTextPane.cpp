@@ -290,6 +290,10 @@ QString QtTextPane::RowText(std::int64_t row) const {
 }
 
 QString QtTextPane::SelectedText() const {
+    if (CopySource) {
+        if (const std::optional<std::u32string> text = CopySource(SelStart(), SelLength()))
+            return PaneCopyText(*text);
+    }
     return PaneCopyText(
         std::u32string_view(layout_.Text())
             .substr(static_cast<std::size_t>(SelStart()), static_cast<std::size_t>(SelLength())),

@@ -82,6 +82,10 @@ public:
 
     // Memo1KeyDown: runs before the pane's own handling of every key pressed in it.
     std::function<void(QKeyEvent*)> OnKeyDown;
+    // The text copying takes of a selection, when the pane's own is not it (the line view's
+    // margin); nothing: the pane's own.
+    std::function<std::optional<std::u32string>(std::int64_t start, std::int64_t length)>
+        CopySource;
     // Set by OnKeyDown when it has done all the key does: the pane's own handling is skipped.
     bool KeyTaken = false;
     // Lets the window add its own entries to the context menu, after the pane's own.

@@ -147,6 +147,9 @@ void TForm1::CreateControls() {
     bitBtn3_ = MakeGlyphButton(this, {616, 8, 25, 25}, WrapGlyph(), "Завернуть длинные строки");
     scanOverlay1_ = new ScanOverlay(memo1_);
     paneNote1_ = new PaneNote(memo1_);
+    memo1_->CopySource = [this](std::int64_t start, std::int64_t length) {
+        return viewer_ ? viewer_->LineViewCopyText(start, length) : std::nullopt;
+    };
     // The line view's page is as many lines as the pane shows: rendered again once the pane's
     // size or font settle (a window not yet shown has neither), after the events that did it.
     memo1_->OnMetricsChanged = [this] {
@@ -360,7 +363,7 @@ void TForm1::ShowSearchKind(bool regex) {
     }
     edit1_->setPlaceholderText(regex ? QString::fromUtf8("рег. выражение") : QString());
     edit1_->setToolTip(QString::fromUtf8(regex ? "Регулярное выражение для поиска (Alt+R — текст)"
-                                              : TextSearchTip));
+                                               : TextSearchTip));
     if (actions_) actions_->Refresh();
 }
 

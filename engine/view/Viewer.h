@@ -186,6 +186,10 @@ public:
     bool LineCountRunning() const;
     // Whether the line view's count has reached the file's end.
     bool LinesCounted() const;
+    // What copying the pane's characters [start, start + length) gives in the line view: the
+    // file's text without the margin, a line's rows joined, lines ended by LF; nothing in
+    // the other views, whose pane copies its own text.
+    std::optional<std::u32string> LineViewCopyText(std::int64_t start, std::int64_t length) const;
     // Ctrl+D: the file's encoding found again, and its mode chosen when it can be.
     void ChooseFoundCodePage();
 

@@ -209,6 +209,31 @@ std::int64_t Viewer::LineSearchFrom(bool backward) const {
     return view.Top;
 }
 
+std::optional<std::u32string> Viewer::LineViewCopyText(std::int64_t start,
+                                                       std::int64_t length) const {
+    if (!state_.LineView || !lines_) return std::nullopt;
+    const LineViewParts& view = *lines_;
+    std::u32string text;
+    bool first = true;
+    const std::int64_t end = start + length;
+    for (std::size_t row = 0; row < view.Page.size(); ++row) {
+        const std::int64_t lineStart = Memo1.LineStart(static_cast<std::int64_t>(row));
+        const std::u32string chars = Memo1.LineChars(static_cast<std::int64_t>(row));
+        const std::int64_t textStart =
+            lineStart + std::min<std::int64_t>(view.MarginWidth, std::ssize(chars));
+        const std::int64_t from = std::max(start, textStart);
+        const std::int64_t to = std::min(end, lineStart + std::ssize(chars));
+        // A row the selection reaches, even at its margin only, joins the text.
+        if (end <= lineStart || start >= lineStart + std::ssize(chars) + 2) continue;
+        if (!first && view.Page[row].LineStart) text += U'\n';
+        first = false;
+        if (to > from)
+            text.append(chars, static_cast<std::size_t>(from - lineStart),
+                        static_cast<std::size_t>(to - from));
+    }
+    return text;
+}
+
 void Viewer::ShowLineHit(std::int64_t offset, std::int64_t length) {
     LineViewParts& view = *lines_;
     LineRows& rows = view.Rows;

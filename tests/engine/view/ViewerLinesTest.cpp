@@ -142,6 +142,23 @@ TEST_F(ViewerLines, SearchesShowTheHitSelectedAndGoOnAfterIt) {
     EXPECT_EQ(Rig.Dialogs.Messages[0].Text, "Ничего не найдено");
 }
 
+TEST_F(ViewerLines, CopyTakesTheTextWithoutTheMarginALinesRowsJoined) {
+    Log =
+        Folder.Write("long", "short\n" + std::string(5000, 'w') + "\nend\n" + NumberedLines(9000));
+    EnterAtLine(1);
+    ASSERT_EQ(RowText(Rig, 0), "short");
+    // From the margin of the first row to the middle of "end".
+    const std::int64_t end = Rig.Memo.LineStart(3) + 12;
+    const std::optional<std::u32string> copied = Rig.View.LineViewCopyText(0, end);
+    ASSERT_TRUE(copied.has_value());
+    const std::u32string expected = U"short\n" + std::u32string(5000, U'w') + U"\n";
+    ASSERT_GE(copied->size(), expected.size());
+    EXPECT_EQ(copied->substr(0, expected.size()), expected);
+    EXPECT_TRUE(std::u32string(U"end").starts_with(copied->substr(expected.size())));
+    Rig.View.Button5Click();  // the hex page copies its own text
+    EXPECT_EQ(Rig.View.LineViewCopyText(0, 10), std::nullopt);
+}
+
 TEST_F(ViewerLines, GoToTakesALineNumberOrAnAddress) {
     EnterAtLine(1);
     Rig.Dialogs.Answers = {":0", ":30000", ":12345"};
