@@ -40,11 +40,16 @@ std::int64_t ByLines(const RegexPattern& pattern, std::string_view data, std::in
                 return ls + match.Start;
         }
         if (backward && ls < from) {
+            // Every start in turn, by the first match from each: the last one before `from`.
             const auto before =
                 static_cast<std::size_t>(std::min<std::int64_t>(from - ls, le - ls + 1));
-            const RegexPattern::LineMatch match = pattern.LastInLine(scratch, line, 0, before);
-            if (match.Found() && ls + match.Start < static_cast<std::int64_t>(data.size()))
-                found = ls + match.Start;
+            for (std::size_t at = 0; at < before;) {
+                const RegexPattern::LineMatch match = pattern.FirstInLine(scratch, line, at);
+                if (!match.Found() || static_cast<std::size_t>(match.Start) >= before) break;
+                if (ls + match.Start < static_cast<std::int64_t>(data.size()))
+                    found = ls + match.Start;
+                at = static_cast<std::size_t>(match.Start) + 1;
+            }
         }
         if (lf == std::string_view::npos) break;
         start = lf + 1;

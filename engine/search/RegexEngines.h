@@ -5,6 +5,8 @@
 #include <hs/hs.h>
 #include <pcre2.h>
 
+#include <cstddef>
+
 #include "search/RegexPattern.h"
 
 namespace sorvel {
@@ -32,6 +34,9 @@ struct RegexScratch::Parts {
 using BlockScan = hs_error_t (*)(const hs_database_t*, const char*, unsigned, unsigned,
                                  hs_scratch_t*, match_event_handler, void*);
 BlockScan ChosenBlockScan();
+
+// The length of the well-formed UTF-8 sequence at `at`, or 0 (also for one cut by `end`).
+std::size_t Utf8Length(const unsigned char* at, const unsigned char* end);
 hs_platform_info_t ChosenScanPlatform();
 
 }  // namespace sorvel

@@ -23,7 +23,7 @@ constexpr std::size_t MaxDatabaseBytes = std::size_t{16} << 20;
 // The check's backtracking is bounded; a line it cannot settle within this is checked by
 // PCRE2's automaton instead, which finds the same start.
 constexpr std::uint32_t CheckMatchLimit = 1000000;
-constexpr std::uint32_t CheckHeapKiB = 4096;
+constexpr std::uint32_t CheckHeapKiB = 1024;
 // Vectorscan's compile of a pattern it finds hard (bounded repeats of Unicode classes) can
 // take seconds; one that has not ended within this is refused, and the compile goes on to
 // its end in the background, where what it made is thrown away.
@@ -364,6 +364,21 @@ hs_database_t* CompileScan(const std::string& pattern, unsigned flags, std::stri
 
 }  // namespace
 
+// The length of the well-formed UTF-8 sequence at `at`, or 0 (also for one cut by `end`).
+std::size_t Utf8Length(const unsigned char* at, const unsigned char* end) {
+    const unsigned char lead = *at;
+    if (lead < 0x80) return 1;
+    const std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (n == 0 || lead > 0xF4 || static_cast<std::size_t>(end - at) < n) return 0;
+    for (std::size_t k = 1; k < n; ++k)
+        if ((at[k] & 0xC0) != 0x80) return 0;
+    // Overlong forms, surrogates and code points past U+10FFFF.
+    if ((lead == 0xE0 && at[1] < 0xA0) || (lead == 0xED && at[1] > 0x9F) ||
+        (lead == 0xF0 && at[1] < 0x90) || (lead == 0xF4 && at[1] > 0x8F))
+        return 0;
+    return n;
+}
+
 BlockScan ChosenBlockScan() { return Chosen().Scan; }
 
 hs_platform_info_t ChosenScanPlatform() {
@@ -396,7 +411,7 @@ RegexScratch::RegexScratch(const RegexPattern& pattern) : parts_(std::make_uniqu
     if (hs_clone_scratch(engines.Prototype, &parts_->Scan) != HS_SUCCESS) throw std::bad_alloc();
     parts_->Match = pcre2_match_data_create_from_pattern(engines.Check, nullptr);
     parts_->Context = pcre2_match_context_create(nullptr);
-    parts_->Stack = pcre2_jit_stack_create(std::size_t{32} << 10, std::size_t{1} << 20, nullptr);
+    parts_->Stack = pcre2_jit_stack_create(std::size_t{32} << 10, std::size_t{256} << 10, nullptr);
     if (!parts_->Match || !parts_->Context || !parts_->Stack) throw std::bad_alloc();
     pcre2_jit_stack_assign(parts_->Context, nullptr, parts_->Stack);
     pcre2_set_match_limit(parts_->Context, CheckMatchLimit);
@@ -405,41 +420,72 @@ RegexScratch::RegexScratch(const RegexPattern& pattern) : parts_(std::make_uniqu
 
 RegexScratch::~RegexScratch() = default;
 
-RegexPattern::LineMatch RegexPattern::FirstInLine(RegexScratch& scratch, std::string_view line,
-                                                  std::size_t from, bool cutStart,
-                                                  bool cutEnd) const {
+RegexPattern::LineMatch RegexPattern::Match(RegexScratch& scratch, std::string_view line,
+                                            std::size_t from, std::uint32_t options) const {
     if (from > line.size()) return {};
     RegexScratch::Parts& parts = scratch.Get();
     const auto subject = reinterpret_cast<PCRE2_SPTR>(line.data());
-    const std::uint32_t options = (cutStart ? PCRE2_NOTBOL : 0) | (cutEnd ? PCRE2_NOTEOL : 0);
     int rc = pcre2_match(engines_->Check, subject, line.size(), from, options, parts.Match,
                          parts.Context);
     if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT ||
         rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT) {
         // Too much backtracking: the automaton finds the same leftmost start (its length is
-        // the longest there rather than the first choice).
+        // the longest there rather than the first choice), within the same limits.
         std::array<int, 400> workspace{};
         rc = pcre2_dfa_match(engines_->Check, subject, line.size(), from, options, parts.Match,
-                             nullptr, workspace.data(), workspace.size());
+                             parts.Context, workspace.data(), workspace.size());
     }
     if (rc < 0) return {};
     const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(parts.Match);
     return {static_cast<std::int64_t>(vector[0]), static_cast<std::int64_t>(vector[1] - vector[0])};
 }
 
+namespace {
+
+std::uint32_t CutOptions(bool cutStart, bool cutEnd) {
+    return (cutStart ? PCRE2_NOTBOL : 0) | (cutEnd ? PCRE2_NOTEOL : 0);
+}
+
+}  // namespace
+
+// PCRE2 takes an empty match at a malformed byte on some paths and not on others: here no
+// match begins there.
+RegexPattern::LineMatch RegexPattern::FirstInLine(RegexScratch& scratch, std::string_view line,
+                                                  std::size_t from, bool cutStart,
+                                                  bool cutEnd) const {
+    const std::uint32_t options = CutOptions(cutStart, cutEnd);
+    LineMatch match = Match(scratch, line, from, options);
+    while (EmptyAtMalformed(line, match))
+        match = Match(scratch, line, static_cast<std::size_t>(match.Start) + 1, options);
+    return match;
+}
+
+bool RegexPattern::EmptyAtMalformed(std::string_view line, const LineMatch& match) const {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    return utf8_ && match.Found() && match.Length == 0 &&
+           static_cast<std::size_t>(match.Start) < line.size() &&
+           Utf8Length(bytes + match.Start, bytes + line.size()) == 0;
+}
+
+// The first match tells whether there is any; then the starts are tried one by one down
+// from `before`, each anchored there, so that long matches are not scanned again from each
+// of their starts.
 RegexPattern::LineMatch RegexPattern::LastInLine(RegexScratch& scratch, std::string_view line,
                                                  std::size_t from, std::size_t before,
                                                  bool cutStart, bool cutEnd) const {
-    LineMatch last;
-    for (std::size_t at = from; at < before;) {
-        const LineMatch match = FirstInLine(scratch, line, at, cutStart, cutEnd);
-        if (!match.Found() || static_cast<std::size_t>(match.Start) >= before) break;
-        last = match;
-        at = static_cast<std::size_t>(match.Start) + 1;
-        // A match begins on a character's first byte.
-        while (utf8_ && at < line.size() && (Byte(line[at]) & 0xC0) == 0x80) ++at;
+    const std::uint32_t options = CutOptions(cutStart, cutEnd);
+    const LineMatch first = Match(scratch, line, from, options);
+    if (!first.Found() || static_cast<std::size_t>(first.Start) >= before) return {};
+    for (std::size_t at = std::min(before, line.size() + 1);
+         at-- > static_cast<std::size_t>(first.Start);) {
+        // Inside a character, or at malformed bytes, PCRE2 moves on to where a match may
+        // begin, even anchored: only a match that begins at `at` itself counts.
+        const LineMatch match = Match(scratch, line, at, options | PCRE2_ANCHORED);
+        if (match.Found() && static_cast<std::size_t>(match.Start) == at &&
+            !EmptyAtMalformed(line, match))
+            return match;
     }
-    return last;
+    return first;
 }
 
 RegexCompile CompileRegex(CodePageMode mode, std::string_view text1251) {

@@ -29,8 +29,9 @@
 
 namespace sorvel {
 
-// Bytes either side of a match's end that its check reads of the line.
-inline constexpr std::int64_t MatchReach = std::int64_t{1} << 20;
+// Bytes either side of a match's end that its check reads of the line (each thread holds
+// about three times this, so that eight stay well within the search's memory).
+inline constexpr std::int64_t MatchReach = std::int64_t{256} << 10;
 
 class RegexScratch;
 struct RegexCompile;
@@ -66,6 +67,11 @@ public:
 
 private:
     friend RegexCompile CompileRegex(CodePageMode mode, std::string_view text1251);
+    // PCRE2's first match from `from` with the given match options.
+    LineMatch Match(RegexScratch& scratch, std::string_view line, std::size_t from,
+                    std::uint32_t options) const;
+    // UTF-8: an empty match at a byte that begins no well-formed character.
+    bool EmptyAtMalformed(std::string_view line, const LineMatch& match) const;
     RegexPattern() = default;
     std::unique_ptr<Engines> engines_;
     std::string compiled_;

@@ -30,21 +30,6 @@ std::size_t ReadAll(const ByteReader& read, std::int64_t offset, char* into, std
     return done;
 }
 
-// The length of the well-formed UTF-8 sequence at `at`, or 0 (also for one cut by `end`).
-std::size_t Utf8Length(const unsigned char* at, const unsigned char* end) {
-    const unsigned char lead = *at;
-    if (lead < 0x80) return 1;
-    const std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (n == 0 || lead > 0xF4 || static_cast<std::size_t>(end - at) < n) return 0;
-    for (std::size_t k = 1; k < n; ++k)
-        if ((at[k] & 0xC0) != 0x80) return 0;
-    // Overlong forms, surrogates and code points past U+10FFFF.
-    if ((lead == 0xE0 && at[1] < 0xA0) || (lead == 0xED && at[1] > 0x9F) ||
-        (lead == 0xF0 && at[1] < 0x90) || (lead == 0xF4 && at[1] > 0x8F))
-        return 0;
-    return n;
-}
-
 // Vectorscan's UTF-8 scan is undefined on malformed bytes; PCRE2 matches none of them. Each
 // becomes a NUL, so that the scan sees well-formed text at the same offsets and finds every
 // match PCRE2 can (and maybe more, which the check throws out).
