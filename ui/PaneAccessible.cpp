@@ -100,9 +100,17 @@ public:
     int characterCount() const override {
         return AccessibleOffset(Pane(), static_cast<std::int64_t>(Pane().Chars().size()));
     }
-    // The pane tells no character's place on screen: a reader reviews by text, not by point.
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
+    // Places on screen, in global coordinates, as a magnifier or a reader's mouse review asks.
+    QRect characterRect(int offset) const override {
+        const QRect rect = Pane().CharacterRect(PaneIndex(Pane(), offset));
+        if (rect.isEmpty()) return {};
+        return {Pane().viewport()->mapToGlobal(rect.topLeft()), rect.size()};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QPoint local = Pane().viewport()->mapFromGlobal(point);
+        if (!Pane().viewport()->rect().contains(local)) return -1;
+        return AccessibleOffset(Pane(), Pane().IndexAtPoint(local));
+    }
     void scrollToSubstring(int startIndex, int) override {
         Pane().SetFirstVisibleIndex(PaneIndex(Pane(), startIndex));
     }

@@ -710,6 +710,26 @@ const QPixmap& QtTextPane::ClusterPixmap(const QString& glyphs, int columns, con
     return clusterPixmaps_.emplace(key, std::move(pixmap)).first->second;
 }
 
+QRect QtTextPane::CharacterRect(std::int64_t index) const {
+    const std::int64_t row = layout_.RowOf(index);
+    if (row < TopLine() || row > TopLine() + FullRows()) return {};
+    double column = layout_.CaretColumn(index);
+    int width = 1;
+    for (const PaneCell& cell : layout_.Cells(row)) {
+        if (index >= cell.Start && index < cell.End) {
+            column = static_cast<double>(cell.Column);
+            width = cell.Width;
+            break;
+        }
+    }
+    // Edges taken down to whole pixels alike, so that neighbours abut and never overlap.
+    const double left = RowX() + column * charWidth_;
+    const double top = Margin + static_cast<double>(row - TopLine()) * rowHeight_;
+    return {QPoint(static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top))),
+            QPoint(static_cast<int>(std::floor(left + width * charWidth_)) - 1,
+                   static_cast<int>(std::floor(top + rowHeight_)) - 1)};
+}
+
 QRectF QtTextPane::CaretRect() const {
     const std::int64_t row = layout_.RowOf(caret_);
     if (row < TopLine() || row > TopLine() + FullRows()) return {};

@@ -71,6 +71,11 @@ public:
 
     // The first row on view (a row of a wrapped line counts); for tests and the wheel.
     std::int64_t TopLine() const;
+    // Where the character at `index` is drawn, in the viewport's coordinates (a wide one two
+    // cells, a line's end one); empty when its row is out of sight. For screen readers.
+    QRect CharacterRect(std::int64_t index) const;
+    // The character under a point of the viewport, as a click there takes it.
+    std::int64_t IndexAtPoint(QPoint point) const { return IndexAt(point); }
     // The rows as laid out now, and the text each shows (a TAB as a TAB); for tests.
     std::int64_t RowCount() const { return layout_.RowCount(); }
     QString RowText(std::int64_t row) const;

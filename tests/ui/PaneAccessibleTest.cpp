@@ -77,5 +77,30 @@ TEST(PaneAccessible, CaretAndSelectionBothWays) {
     EXPECT_EQ(pane->SelLength(), 0);
 }
 
+// A reader's mouse review and a magnifier ask by place on screen: a character's rectangle
+// (a wide one twice a narrow one's width) and the character under a point round-trip.
+TEST(PaneAccessible, CharacterPlacesOnScreenAndBack) {
+    std::u32string chars = U"ab\r\n\u4E2Dz";
+    for (int line = 0; line < 40; ++line) chars += U"\r\nx";
+    const auto pane = ShownPane(chars);
+    QAccessibleTextInterface& text = TextOf(*pane);
+    const QRect a = text.characterRect(0);
+    const QRect b = text.characterRect(1);
+    const QRect wide = text.characterRect(4);
+    const QRect z = text.characterRect(5);
+    ASSERT_FALSE(a.isEmpty());
+    EXPECT_EQ(b.left(), a.right() + 1);
+    EXPECT_EQ(b.top(), a.top());
+    EXPECT_GT(wide.top(), a.bottom());  // the next line
+    EXPECT_EQ(wide.left(), a.left());
+    EXPECT_NEAR(wide.width(), 2 * a.width(), 1);
+    EXPECT_EQ(z.left(), wide.right() + 1);
+    for (const int offset : {0, 1, 4, 5})
+        EXPECT_EQ(text.offsetAtPoint(text.characterRect(offset).center()), offset) << offset;
+    EXPECT_EQ(text.offsetAtPoint(pane->viewport()->mapToGlobal(QPoint(-5, -5))), -1);
+    pane->SetFirstVisibleIndex(20);  // the first line scrolled out of sight
+    EXPECT_TRUE(text.characterRect(0).isEmpty());
+}
+
 }  // namespace
 }  // namespace sorvel
