@@ -15,6 +15,7 @@
 
 #include "../BenchFolder.h"
 #include "BenchFigures.h"
+#include "BenchWindow.h"
 #include "PageBarWidget.h"
 #include "QtTextPane.h"
 #include "Unit1.h"
@@ -24,17 +25,6 @@ namespace {
 constexpr std::int64_t GiB = std::int64_t{1} << 30;
 constexpr std::int64_t LogSize = 40 * GiB;
 constexpr std::int64_t StretchBytes = 1 << 20;  // of log lines, every 4 GiB
-
-class PaintCounter : public QObject {
-public:
-    int Paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++Paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 std::string MakeSparseLog(const std::string& folder) {
     const std::string path = folder + "/sparse.log";
@@ -50,15 +40,6 @@ std::string MakeSparseLog(const std::string& folder) {
              static_cast<ssize_t>(stretch.size());
     if (fd >= 0) ::close(fd);
     return ok ? path : std::string();
-}
-
-// Runs `act` and the event loop until the pane has painted.
-double TimeToPainted(PaintCounter& counter, const std::function<void()>& act) {
-    const int before = counter.Paints;
-    const std::int64_t start = sorvel::bench::MonotonicNanos();
-    act();
-    while (counter.Paints == before) QCoreApplication::processEvents();
-    return static_cast<double>(sorvel::bench::MonotonicNanos() - start) / 1000.0;
 }
 
 std::int64_t PeakKiB() {
@@ -78,21 +59,14 @@ int main(int argc, char** argv) {
 
     sorvel::RecordingDialogs dialogs;
     sorvel::TForm1 form(dialogs);
-    char program[] = "sorvel";
-    char* arguments[] = {program, path.data(), nullptr};
-    form.FormCreate(2, arguments);
-    form.show();
-    form.activateWindow();
-    if (!QTest::qWaitForWindowExposed(&form)) return 1;
-    form.Memo1()->setFocus();
-    QTest::qWait(50);
-    PaintCounter counter;
+    if (!sorvel::bench::ShowWindowOn(form, path)) return 1;
+    sorvel::bench::PaintCounter counter;
     form.Memo1()->viewport()->installEventFilter(&counter);
     sorvel::Viewer& engine = form.Engine();
 
     std::mt19937_64 random(7);
     const auto enterAt = [&](std::int64_t offset) {
-        return TimeToPainted(counter, [&] {
+        return sorvel::bench::TimeToPainted(counter, [&] {
             form.RunCommand([&] { engine.ShowPagedView(false, 23, offset / 16 + 1); });
             QTest::keyClick(form.windowHandle(), Qt::Key_L, Qt::ControlModifier);
         });
@@ -100,21 +74,22 @@ int main(int argc, char** argv) {
     std::vector<double> inLog, anywhere, pageDown;
     for (int i = 0; i < 200; ++i) {
         const std::int64_t stretch = static_cast<std::int64_t>(random() % 10) * 4 * GiB;
-        inLog.push_back(enterAt(stretch + static_cast<std::int64_t>(random() % (StretchBytes / 2))));
+        inLog.push_back(
+            enterAt(stretch + static_cast<std::int64_t>(random() % (StretchBytes / 2))));
         anywhere.push_back(enterAt(static_cast<std::int64_t>(random() % LogSize)));
     }
     // Entering also renders the hex page first: that page alone, to take off.
     std::vector<double> hexOnly;
     for (int i = 0; i < 200; ++i)
-        hexOnly.push_back(TimeToPainted(counter, [&] {
+        hexOnly.push_back(sorvel::bench::TimeToPainted(counter, [&] {
             form.RunCommand([&] {
                 engine.ShowPagedView(false, 23, static_cast<std::int64_t>(random() % LogSize) / 16);
             });
         }));
     enterAt(4 * GiB);
     for (int i = 0; i < 40; ++i)
-        pageDown.push_back(
-            TimeToPainted(counter, [&] { QTest::keyClick(form.windowHandle(), Qt::Key_PageDown); }));
+        pageDown.push_back(sorvel::bench::TimeToPainted(
+            counter, [&] { QTest::keyClick(form.windowHandle(), Qt::Key_PageDown); }));
 
     std::printf("platform %s, 40 GiB sparse log, %lld rows in the pane\n",
                 qPrintable(QGuiApplication::platformName()),

@@ -13,22 +13,11 @@
 
 #include "../BenchFolder.h"
 #include "BenchFigures.h"
+#include "BenchWindow.h"
 #include "QtTextPane.h"
 #include "Unit1.h"
 
 namespace {
-
-// Counts the paints of one widget.
-class PaintCounter : public QObject {
-public:
-    int Paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++Paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 std::string WriteRandomFile(const std::filesystem::path& folder, std::size_t size) {
     const std::string path = (folder / "random.bin").string();
@@ -41,16 +30,12 @@ std::string WriteRandomFile(const std::filesystem::path& folder, std::size_t siz
 
 // Presses `key` `steps` times; each time until the pane has painted the new page.
 std::vector<double> TimeSteps(sorvel::TForm1& form, Qt::Key key, int steps) {
-    PaintCounter counter;
+    sorvel::bench::PaintCounter counter;
     form.Memo1()->viewport()->installEventFilter(&counter);
     std::vector<double> micros;
-    for (int i = 0; i < steps; ++i) {
-        const int paintsBefore = counter.Paints;
-        const std::int64_t start = sorvel::bench::MonotonicNanos();
-        QTest::keyClick(form.windowHandle(), key);
-        while (counter.Paints == paintsBefore) QCoreApplication::processEvents();
-        micros.push_back(static_cast<double>(sorvel::bench::MonotonicNanos() - start) / 1000.0);
-    }
+    for (int i = 0; i < steps; ++i)
+        micros.push_back(sorvel::bench::TimeToPainted(
+            counter, [&] { QTest::keyClick(form.windowHandle(), key); }));
     form.Memo1()->viewport()->removeEventFilter(&counter);
     return micros;
 }
@@ -86,14 +71,7 @@ int main(int argc, char** argv) {
 
     sorvel::RecordingDialogs dialogs;
     sorvel::TForm1 form(dialogs);
-    char program[] = "sorvel";
-    char* arguments[] = {program, path.data(), nullptr};
-    form.FormCreate(2, arguments);
-    form.show();
-    form.activateWindow();
-    if (!QTest::qWaitForWindowExposed(&form)) return 1;
-    form.Memo1()->setFocus();
-    QTest::qWait(50);
+    if (!sorvel::bench::ShowWindowOn(form, path)) return 1;
 
     std::printf("platform %s, 16 MiB file, %lld rows per page\n",
                 qPrintable(QGuiApplication::platformName()),
