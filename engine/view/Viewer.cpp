@@ -163,9 +163,7 @@ void Viewer::ShowPage() {
         ShowLinesFrom(ScrollBar1.Position());  // the row holding the bar's byte
         return;
     }
-    const PageWindow page =
-        CalcPageWindow(ScrollBar1.Position(), ScrollBar1.Max(), state_.LinesPerPage,
-                       state_.TextView, state_.ViewFileSize);
+    const PageWindow page = PageOnView();
     state_.PageOffset = page.Offset;
     if (page.Count <= 0) {
         Memo1.Clear();
@@ -271,6 +269,11 @@ void Viewer::BitBtn3Click() {
     Memo1.SetWordWrap(true);
     Memo1.SetScrollBars(PaneScrollBars::Vertical);
     Memo1.SetFocus();
+}
+
+PageWindow Viewer::PageOnView() const {
+    return CalcPageWindow(ScrollBar1.Position(), ScrollBar1.Max(), state_.LinesPerPage,
+                          state_.TextView, state_.ViewFileSize);
 }
 
 // The page is rendered again at the new rows per page, so the next PgDn skips no row that

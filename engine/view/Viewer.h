@@ -22,6 +22,7 @@
 #include "view/Dialogs.h"
 #include "view/GoToAddress.h"
 #include "view/PageBar.h"
+#include "view/PageRender.h"
 #include "view/ViewState.h"
 #include "view/WindowSurface.h"
 
@@ -183,7 +184,6 @@ public:
     // first page is shown, and one shows the numbers once counted).
     bool LineNumbersPending() const;
     void LineCountTick();
-    bool LineCountRunning() const;
     // Whether the line view's count has reached the file's end.
     bool LinesCounted() const;
     // What copying the pane's characters [start, start + length) gives in the line view: the
@@ -206,6 +206,8 @@ private:
     void SearchRegexThreeWays(const std::optional<std::string>& text, bool backward);
     // Where the paged views' searches start: the row after the bar's, or the bar's own row.
     std::int64_t BarSearchFrom(bool backward) const;
+    // The bytes of the paged view's page at the bar's position.
+    PageWindow PageOnView() const;
     // The same by Unicode's simple case folding, in the modes that fold so.
     void SearchShownChars(std::u32string_view typed, bool backward);
 
@@ -252,6 +254,11 @@ private:
     // was stopped or refused (another runs), else the offset found or -1.
     std::optional<std::int64_t> Scan(
         const std::function<SearchHit(const FileSearchOptions&)>& scan);
+    // FindFromBar's scan from the bar's row in the search's direction, with `search` the
+    // file search proper (literal or regular expression).
+    using FileScan = std::function<SearchHit(const std::string& path, SearchDirection direction,
+                                             std::int64_t from, const FileSearchOptions& options)>;
+    SearchHit FindFromBarWith(bool backward, const FileScan& search);
     // A scan's end, however it ends: the progress goes, the stop is reset after the last.
     void EndScan();
     // Paged views: FindFromBar, then a hit shows its row, none is said, a stop changes

@@ -134,16 +134,7 @@ void Viewer::Run(Command command) {
 
 void Viewer::SetFontSize(int points) {
     Memo1.SetFontSizePoints(std::clamp(points, SmallestFontPoints, LargestFontPoints));
-    state_.LinesPerPage = CalcLinesPerPage();
-    if (state_.CurrentFile.empty() || state_.WholeFileView) return;
-    if (state_.LineView) {
-        ShowLinePage();  // as many rows as the pane now holds
-        return;
-    }
-    // The bar's range follows the new rows per page; the page is rendered at its position.
-    const std::int64_t before = ScrollBar1.Position();
-    SetupPageBar();
-    if (ScrollBar1.Position() == before) ShowPage();
+    FormResize();  // the rows per page follow the font as they follow the pane's height
 }
 
 void Viewer::ToFileEdge(bool end) {

@@ -93,9 +93,7 @@ std::int64_t Viewer::EndPagePosition() const {
 }
 
 bool Viewer::PageAtEnd() const {
-    const PageWindow page =
-        CalcPageWindow(ScrollBar1.Position(), ScrollBar1.Max(), state_.LinesPerPage,
-                       state_.TextView, state_.ViewFileSize);
+    const PageWindow page = PageOnView();
     return ScrollBar1.Position() >= ScrollBar1.Max() || ScrollBar1.Max() <= 1 ||
            page.Offset + page.Count >= state_.ViewFileSize;
 }

@@ -31,9 +31,7 @@ void SelectRowAddress(TextPane& memo, std::int64_t rowOffset) {
 // the one the last is part of, by the first bytes the page was decoded with, and only while
 // the pane still holds that page.
 void Viewer::SelectPageBytes(std::int64_t offset, std::int64_t length) {
-    const PageWindow page =
-        CalcPageWindow(ScrollBar1.Position(), ScrollBar1.Max(), state_.LinesPerPage,
-                       state_.TextView, state_.ViewFileSize);
+    const PageWindow page = PageOnView();
     const std::vector<std::int64_t>& starts = pageCharOffsets_;
     if (page.Offset != state_.PageOffset || starts.empty() || Memo1.Size() != std::ssize(starts) ||
         offset < state_.PageOffset || offset >= state_.PageOffset + page.Count)

@@ -199,8 +199,6 @@ bool Viewer::LineNumbersPending() const {
 
 bool Viewer::LinesCounted() const { return lines_ && lines_->Index->Complete(); }
 
-bool Viewer::LineCountRunning() const { return lines_ && lines_->Counting; }
-
 std::int64_t Viewer::LineSearchFrom(bool backward) const {
     const LineViewParts& view = *lines_;
     const bool hitOnView =

@@ -39,29 +39,30 @@ std::int64_t Viewer::BarSearchFrom(bool backward) const {
                            : SearchStartOffset(position);
 }
 
-SearchHit Viewer::FindFromBar(const std::optional<SearchPattern>& pattern, bool backward) {
-    if (!pattern) return {};  // found nowhere, nothing scanned
+SearchHit Viewer::FindFromBarWith(bool backward, const FileScan& search) {
     const std::int64_t from = BarSearchFrom(backward);
     const SearchDirection direction =
         backward ? SearchDirection::Backward : SearchDirection::Forward;
     const std::string path = state_.CurrentFile;
-    const std::optional<std::int64_t> found = Scan([&](const FileSearchOptions& options) {
-        return SearchInFile(path, *pattern, direction, from, options);
-    });
+    const std::optional<std::int64_t> found = Scan(
+        [&](const FileSearchOptions& options) { return search(path, direction, from, options); });
     if (!found) return {-1, true};
     return {*found};
 }
 
+SearchHit Viewer::FindFromBar(const std::optional<SearchPattern>& pattern, bool backward) {
+    if (!pattern) return {};  // found nowhere, nothing scanned
+    return FindFromBarWith(backward, [&](const std::string& path, SearchDirection direction,
+                                         std::int64_t from, const FileSearchOptions& options) {
+        return SearchInFile(path, *pattern, direction, from, options);
+    });
+}
+
 SearchHit Viewer::FindFromBar(const RegexPattern& pattern, bool backward) {
-    const std::int64_t from = BarSearchFrom(backward);
-    const SearchDirection direction =
-        backward ? SearchDirection::Backward : SearchDirection::Forward;
-    const std::string path = state_.CurrentFile;
-    const std::optional<std::int64_t> found = Scan([&](const FileSearchOptions& options) {
+    return FindFromBarWith(backward, [&](const std::string& path, SearchDirection direction,
+                                         std::int64_t from, const FileSearchOptions& options) {
         return SearchRegexInFile(path, pattern, direction, from, options);
     });
-    if (!found) return {-1, true};
-    return {*found};
 }
 
 void Viewer::ShowFileHit(const std::function<SearchHit()>& find,
