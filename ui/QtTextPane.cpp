@@ -120,10 +120,6 @@ QString PaneCopyText(std::u32string_view chars, bool loneLfBreaks) {
     return PaneDisplayText(chars, loneLfBreaks);
 }
 
-QString PaneCopyText(std::string_view bytes, bool loneLfBreaks) {
-    return PaneCopyText(From1251(bytes), loneLfBreaks);
-}
-
 QtTextPane::QtTextPane(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -713,8 +709,8 @@ const QPixmap& QtTextPane::ClusterPixmap(const QString& glyphs, int columns, con
 QRect QtTextPane::CharacterRect(std::int64_t index) const {
     const std::int64_t row = layout_.RowOf(index);
     if (row < TopLine() || row > TopLine() + FullRows()) return {};
-    double column = layout_.CaretColumn(index);
-    int width = 1;
+    double column = -1;
+    int width = 1;  // a line's end, which no cell holds
     for (const PaneCell& cell : layout_.Cells(row)) {
         if (index >= cell.Start && index < cell.End) {
             column = static_cast<double>(cell.Column);
@@ -722,6 +718,7 @@ QRect QtTextPane::CharacterRect(std::int64_t index) const {
             break;
         }
     }
+    if (column < 0) column = layout_.CaretColumn(index);
     // Edges taken down to whole pixels alike, so that neighbours abut and never overlap.
     const double left = RowX() + column * charWidth_;
     const double top = Margin + static_cast<double>(row - TopLine()) * rowHeight_;

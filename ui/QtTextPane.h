@@ -31,7 +31,6 @@ QString PaneDisplayText(std::string_view bytes, bool loneLfBreaks = true);
 // The text as copied, which is the text as shown: the characters themselves, a control
 // character or a bidirectional control as the stand-in the reader saw.
 QString PaneCopyText(std::u32string_view chars, bool loneLfBreaks = true);
-QString PaneCopyText(std::string_view bytes, bool loneLfBreaks = true);
 
 class QtTextPane : public QAbstractScrollArea, public TextPane {
     Q_OBJECT

@@ -72,16 +72,15 @@ LineIndex::LineIndex(std::string path, std::int64_t size)
     batchDone_.assign(static_cast<std::size_t>((blocks_ + BatchBlocks - 1) / BatchBlocks), false);
 }
 
-bool LineIndex::CountBatch(std::int64_t batch, const std::stop_token& stop) {
-    const ReadOnlyFile file(path_);
-    ReadBuffer buffer = NewReadBuffer();
+bool LineIndex::CountBatch(std::int64_t batch, const std::stop_token& stop,
+                           const ReadOnlyFile& file, std::uint8_t* buffer) {
     const std::int64_t last = std::min(blocks_, (batch + 1) * BatchBlocks);
     for (std::int64_t block = batch * BatchBlocks; block < last; ++block) {
         if (stop.stop_requested()) return false;
         const std::int64_t from = block * blockBytes_;
         const std::int64_t to = from + std::min(blockBytes_, size_ - from);
         const RangeCount count =
-            from < end_.load() ? CountRange(file, buffer.get(), from, to) : RangeCount{0, from};
+            from < end_.load() ? CountRange(file, buffer, from, to) : RangeCount{0, from};
         before_[static_cast<std::size_t>(block + 1)] = count.Lfs;
         if (count.End < to) {
             // The file shrank: it ends here for every block after too.
@@ -120,6 +119,9 @@ void LineIndex::Count(std::stop_token stop, int threads, std::int64_t enoughLfs)
     };
     const auto work = [&] {
         try {
+            // Opened and allotted once a thread, not once a batch.
+            const ReadOnlyFile file(path_);
+            const ReadBuffer buffer = NewReadBuffer();
             while (!stop.stop_requested() && !enough()) {
                 const std::int64_t batch = nextBatch_.fetch_add(1);
                 if (batch >= batches) break;
@@ -127,7 +129,7 @@ void LineIndex::Count(std::stop_token stop, int threads, std::int64_t enoughLfs)
                     const std::lock_guard lock(doneMutex_);
                     if (batchDone_[static_cast<std::size_t>(batch)]) continue;
                 }
-                if (!CountBatch(batch, stop)) break;
+                if (!CountBatch(batch, stop, file, buffer.get())) break;
                 const std::lock_guard lock(doneMutex_);
                 batchDone_[static_cast<std::size_t>(batch)] = true;
                 Advance();

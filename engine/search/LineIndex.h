@@ -19,6 +19,8 @@
 
 namespace sorvel {
 
+class ReadOnlyFile;
+
 inline constexpr std::int64_t LineIndexBlockBytes = std::int64_t{64} * 1024;
 inline constexpr std::int64_t LineIndexMaxBlocks = std::int64_t{1} << 20;  // 8 MiB of entries
 
@@ -27,7 +29,6 @@ public:
     // The index of the file at `path` as it is `size` bytes long; nothing counted yet.
     LineIndex(std::string path, std::int64_t size);
 
-    const std::string& Path() const { return path_; }
     std::int64_t Size() const { return size_; }
     std::int64_t BlockBytes() const { return blockBytes_; }
 
@@ -55,7 +56,9 @@ public:
 private:
     // Counts one batch of blocks, on any thread; false when a stop came first (a block at a
     // time, so that leaving the view waits for no more than one block's read).
-    bool CountBatch(std::int64_t batch, const std::stop_token& stop);
+    // `file` and `buffer` (ReadBytes, page-aligned) are the calling thread's own.
+    bool CountBatch(std::int64_t batch, const std::stop_token& stop, const ReadOnlyFile& file,
+                    std::uint8_t* buffer);
     // Moves the counted prefix over the batches done, in order.
     void Advance();
 

@@ -500,7 +500,6 @@ RegexCompile CompileRegex(CodePageMode mode, std::string_view text1251) {
     const std::string scanned = *Translation(text1251, bytes ? &*bytes : nullptr, true).Run();
 
     std::shared_ptr<RegexPattern> compiled(new RegexPattern());
-    compiled->compiled_ = *pattern;
     compiled->utf8_ = utf8;
     compiled->engines_ = std::make_unique<RegexPattern::Engines>();
     RegexPattern::Engines& engines = *compiled->engines_;

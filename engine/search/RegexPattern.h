@@ -44,8 +44,6 @@ public:
     RegexPattern(const RegexPattern&) = delete;
     RegexPattern& operator=(const RegexPattern&) = delete;
 
-    // The typed text's bytes in the mode's encoding, as the engines were given them.
-    const std::string& Compiled() const { return compiled_; }
     bool Utf8() const { return utf8_; }
 
     struct LineMatch {
@@ -74,7 +72,6 @@ private:
     bool EmptyAtMalformed(std::string_view line, const LineMatch& match) const;
     RegexPattern() = default;
     std::unique_ptr<Engines> engines_;
-    std::string compiled_;
     bool utf8_ = false;
 };
 
