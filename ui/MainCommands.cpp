@@ -37,21 +37,18 @@ void MainCommands::AddMenuEntries(QMenu& menu) {
         if (row.Menu == CommandMenu::Context) menu.addAction(&actions_.ActionOf(row.Id));
 }
 
-void MainCommands::ToggleFollow() {
-    run_([this] { viewer_.Run(Command::Follow); });
-    FollowAsTheEngineDoes();
-}
-
 void MainCommands::FollowAsTheEngineDoes() {
+    // Asked after every command: a running timer is left alone, since starting it again
+    // would push its tick back at each key of an auto-repeat.
     if (viewer_.Following()) {
-        FollowTimer.start();
+        if (!FollowTimer.isActive()) FollowTimer.start();
     } else {
         FollowTimer.stop();
     }
 }
 
 void MainCommands::WatchLineCount() {
-    if (viewer_.LineNumbersPending()) LineCountTimer.start();
+    if (viewer_.LineNumbersPending() && !LineCountTimer.isActive()) LineCountTimer.start();
 }
 
 void MainCommands::LineCountTick() {

@@ -28,8 +28,6 @@ public:
 
     // The pane's context menu: the window's entries after the pane's own.
     void AddMenuEntries(QMenu& menu);
-    // "Следить за файлом": on and off in turn.
-    void ToggleFollow();
     // The follow timer runs while the engine follows (which opening a pipe turns on).
     void FollowAsTheEngineDoes();
 

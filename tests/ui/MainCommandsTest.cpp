@@ -69,6 +69,21 @@ TEST_F(MainWindowTest, KeysReachTheCommands) {
     EXPECT_TRUE(dialogs.Messages.empty());
 }
 
+// Keys while following leave the follow tick where it was: a key held down (its auto-repeat
+// a command every few tens of milliseconds) must not push the tick back for ever.
+TEST_F(MainWindowTest, KeysWhileFollowingLeaveTheTickWhereItWas) {
+    Start({LargeFile()});
+    Press(Qt::Key_T, Qt::ControlModifier);
+    QTimer& tick = form->Commands().FollowTimer;
+    ASSERT_TRUE(tick.isActive());
+    tick.start(5000);  // long, so that no tick of its own comes during the keys
+    QTest::qWait(100);
+    const int left = tick.remainingTime();
+    Press(Qt::Key_PageDown);
+    Press(Qt::Key_PageDown);
+    EXPECT_LE(tick.remainingTime(), left);
+}
+
 // Alt+R and the context menu's checked entry switch the field to a regular expression, which
 // the field shows; a refused one is said there and nothing is scanned.
 TEST_F(MainWindowTest, TheRegularExpressionEntryAndTheField) {
