@@ -210,9 +210,11 @@ bool TForm1::RunCommand(const std::function<void()>& command) {
     ++commandDepth_;
     const bool done = RunGuarded(dialogs_, command);
     --commandDepth_;
-    if (commandDepth_ > 0) return done;
-    // What the command changed shows in the entries and keys, and in the follow timer.
+    // What the command changed shows in the entries and keys, also for one run from a
+    // scan's events, while the command that scans is still running.
     if (actions_) actions_->Refresh();
+    if (commandDepth_ > 0) return done;
+    // And in the follow timer.
     if (commands_) commands_->FollowAsTheEngineDoes();
     if (commands_) commands_->WatchLineCount();
     if (closePending_) {
@@ -304,9 +306,12 @@ std::string TForm1::SearchTextUtf8() const { return Edit1()->text().toStdString(
 // A close asked for while a command runs is put off by closeEvent.
 void TForm1::CloseMainWindow() { close(); }
 
-// A scan's start and end change what can run meanwhile.
+// A scan's start and end change what can run meanwhile; its reports between them do not,
+// and come by the thousand a second.
 void TForm1::ShowScanProgress(const ScanProgress& progress) {
     scanOverlay1_->ShowProgress(progress);
+    if (scanReported_) return;
+    scanReported_ = true;
     actions_->Refresh();
 }
 
@@ -320,6 +325,7 @@ void TForm1::ShowNote(std::string_view note) {
 
 void TForm1::EndScanProgress() {
     scanOverlay1_->End();
+    scanReported_ = false;
     actions_->Refresh();
 }
 

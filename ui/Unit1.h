@@ -156,6 +156,7 @@ private:
     CommandActions* actions_ = nullptr;  // children of the window
     MainCommands* commands_ = nullptr;
     int commandDepth_ = 0;
+    bool scanReported_ = false;  // the running scan told its first progress
     bool closePending_ = false;
     bool lineRelayoutPending_ = false;
 };

@@ -92,11 +92,21 @@ RangeEnd ScanBackward(const ScanJob& job, const ReadSlots& slots, std::int64_t f
 
 }  // namespace
 
-RangeEnd ScanRange(const ScanJob& job, const ReadSlots& slots, std::int64_t first,
-                   std::int64_t last, const ChunkRead& onChunk) {
-    if (job.Regex) return ScanRegexRange(job, slots.ReadBytes(), first, last, onChunk);
-    return job.Backward ? ScanBackward(job, slots, first, last, onChunk)
-                        : ScanForward(job, slots, first, last, onChunk);
+RangeScanner::RangeScanner(const ScanJob& job, std::size_t readBytes, std::int64_t span)
+    : job_(job) {
+    if (job.Regex) {
+        regex_ = std::make_unique<RegexRanges>(job, readBytes);
+    } else {
+        slots_ = std::make_unique<ReadSlots>(readBytes, job.Pattern.Length - 1, span);
+    }
+}
+
+RangeScanner::~RangeScanner() = default;
+
+RangeEnd RangeScanner::Scan(std::int64_t first, std::int64_t last, const ChunkRead& onChunk) {
+    if (regex_) return regex_->Range(first, last, onChunk);
+    return job_.Backward ? ScanBackward(job_, *slots_, first, last, onChunk)
+                         : ScanForward(job_, *slots_, first, last, onChunk);
 }
 
 }  // namespace sorvel

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "search/FileSearch.h"
 #include "search/FileSearchKernels.h"
@@ -62,10 +63,27 @@ struct RangeEnd {
     bool CutShort = false;
 };
 
-// The first (backwards: the last) occurrence that lies wholly in the bytes from `first` up
-// to `last`, read into `slots` in one thread.
-RangeEnd ScanRange(const ScanJob& job, const ReadSlots& slots, std::int64_t first,
-                   std::int64_t last, const ChunkRead& onChunk);
+class RegexRanges;
+
+// One thread's scan of a job's ranges, with what it reads into made once for all of them:
+// the read slots of a pattern's scan, or a regular expression's scratch and buffer.
+class RangeScanner {
+public:
+    // For ranges no longer than `span`, read `readBytes` at a time.
+    RangeScanner(const ScanJob& job, std::size_t readBytes, std::int64_t span);
+    ~RangeScanner();
+    RangeScanner(const RangeScanner&) = delete;
+    RangeScanner& operator=(const RangeScanner&) = delete;
+
+    // The first (backwards: the last) occurrence that lies wholly in the bytes from `first`
+    // up to `last`.
+    RangeEnd Scan(std::int64_t first, std::int64_t last, const ChunkRead& onChunk);
+
+private:
+    const ScanJob& job_;
+    std::unique_ptr<ReadSlots> slots_;    // a pattern's
+    std::unique_ptr<RegexRanges> regex_;  // a regular expression's
+};
 
 // SearchInSource with the given settings (defined with it, in FileSearch.cpp).
 SearchHit SearchInSourceWith(const ByteReader& read, std::int64_t size,

@@ -104,16 +104,15 @@ public:
 
     std::int64_t Count() const { return count_; }
 
-    // Starts up to `threads` threads, each with its own slots; false when none started.
+    // Starts up to `threads` threads, each with its own scanner; false when none started.
     bool Start(int threads, std::size_t readBytes, std::int64_t pieceBytes) {
         threads_.reserve(static_cast<std::size_t>(threads));
         for (int t = 0; t < threads; ++t) {
-            slots_.push_back(std::make_unique<ReadSlots>(
-                readBytes, job_.Pattern.Length - 1,
-                pieceBytes + static_cast<std::int64_t>(job_.Pattern.Length)));
+            scanners_.push_back(std::make_unique<RangeScanner>(
+                job_, readBytes, pieceBytes + static_cast<std::int64_t>(job_.Pattern.Length)));
             active_.fetch_add(1);
             try {
-                threads_.emplace_back([this, slots = slots_.back().get()] { Work(*slots); });
+                threads_.emplace_back([this, scanner = scanners_.back().get()] { Work(*scanner); });
             } catch (const std::system_error&) {  // no more threads to be had
                 active_.fetch_sub(1);
                 break;
@@ -147,7 +146,7 @@ private:
         std::exception_ptr Error;
     };
 
-    void Work(const ReadSlots& slots) {
+    void Work(RangeScanner& scanner) {
         for (;;) {
             const std::int64_t i = next_.fetch_add(1);
             if (i >= count_ || stop_.load() || i > best_.load()) break;
@@ -161,15 +160,14 @@ private:
             Outcome& outcome = outcomes_[static_cast<std::size_t>(i)];
             bool decides = false;
             try {
-                const RangeEnd range =
-                    ScanRange(job_, slots, begin, pieces_.ReadEnd(j),
-                              [&](std::int64_t offset, std::size_t got) {
-                                  const std::int64_t own =
-                                      std::min(offset + static_cast<std::int64_t>(got), end) -
-                                      std::max(offset, begin);
-                                  if (own > 0) Count(static_cast<std::uint64_t>(own));
-                                  return wanted();
-                              });
+                const RangeEnd range = scanner.Scan(
+                    begin, pieces_.ReadEnd(j), [&](std::int64_t offset, std::size_t got) {
+                        const std::int64_t own =
+                            std::min(offset + static_cast<std::int64_t>(got), end) -
+                            std::max(offset, begin);
+                        if (own > 0) Count(static_cast<std::uint64_t>(own));
+                        return wanted();
+                    });
                 outcome.Offset = range.Offset;
                 // The source ran dry inside the piece: a scan in order would end there.
                 decides = range.Offset >= 0 || (range.CutShort && wanted());
@@ -217,7 +215,7 @@ private:
     std::atomic<std::uint64_t> ticks_{0};
     std::atomic<int> active_{0};
     std::atomic<bool> stop_{false};
-    std::vector<std::unique_ptr<ReadSlots>> slots_;
+    std::vector<std::unique_ptr<RangeScanner>> scanners_;
     std::vector<std::thread> threads_;  // last: joined before anything they use goes
 };
 
@@ -249,9 +247,9 @@ SearchHit RunScan(const ScanJob& job, const FileSearchOptions& options,
     if (total >= settings.SplitFrom) {
         if (const std::optional<SearchHit> hit = ScanSplit(job, settings, clock)) return *hit;
     }
-    const ReadSlots slots(settings.ReadBytes, job.Pattern.Length - 1, total);
+    RangeScanner scanner(job, settings.ReadBytes, total);
     const RangeEnd end =
-        ScanRange(job, slots, job.First, job.Last, [&](std::int64_t offset, std::size_t got) {
+        scanner.Scan(job.First, job.Last, [&](std::int64_t offset, std::size_t got) {
             return clock.Scanned(got,
                                  job.Backward ? offset : offset + static_cast<std::int64_t>(got));
         });

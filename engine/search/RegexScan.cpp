@@ -76,16 +76,23 @@ int OnMatch(unsigned /*id*/, unsigned long long /*from*/, unsigned long long to,
     return c.All ? 0 : 1;
 }
 
-class RegexRange {
+}  // namespace
+
+class RegexRanges::State {
 public:
-    RegexRange(const ScanJob& job, std::size_t readBytes, const ChunkRead& onChunk)
+    State(const ScanJob& job, std::size_t readBytes)
         : job_(job),
           pattern_(*job.Regex),
           scratch_(pattern_),
           readBytes_(readBytes),
-          buffer_(2 * readBytes),
-          onChunk_(onChunk) {}
+          buffer_(2 * readBytes) {}
 
+    RangeEnd Range(std::int64_t first, std::int64_t last, const ChunkRead& onChunk) {
+        onChunk_ = &onChunk;
+        return job_.Backward ? Backward(first, last) : Forward(first, last);
+    }
+
+private:
     RangeEnd Forward(std::int64_t first, std::int64_t last) {
         told_ = first;
         for (std::int64_t pos = first; pos < last;) {
@@ -132,14 +139,13 @@ public:
         return {};
     }
 
-private:
     // Told forwards only of bytes not told before (a stream after a line reads on from it).
     bool Tell(std::int64_t offset, std::size_t got) {
-        if (job_.Backward) return onChunk_(offset, got);
+        if (job_.Backward) return (*onChunk_)(offset, got);
         const std::int64_t end = offset + static_cast<std::int64_t>(got);
         const std::int64_t from = std::max(offset, told_);
         told_ = std::max(told_, end);
-        return onChunk_(from, static_cast<std::size_t>(std::max<std::int64_t>(end - from, 0)));
+        return (*onChunk_)(from, static_cast<std::size_t>(std::max<std::int64_t>(end - from, 0)));
     }
 
     // A scan from the byte before `pos` (whether a line starts at `pos`, and whether a
@@ -239,13 +245,20 @@ private:
     RegexScratch scratch_;
     const BlockScan scan_ = ChosenBlockScan();
     const std::size_t readBytes_;
-    std::vector<char> buffer_;  // a block of lines, and the next read after it
-    std::size_t clean_ = 0;     // UTF-8: the buffer's bytes made well-formed so far
-    const ChunkRead& onChunk_;
+    std::vector<char> buffer_;            // a block of lines, and the next read after it
+    std::size_t clean_ = 0;               // UTF-8: the buffer's bytes made well-formed so far
+    const ChunkRead* onChunk_ = nullptr;  // the range's
     std::int64_t told_ = 0;
 };
 
-}  // namespace
+RegexRanges::RegexRanges(const ScanJob& job, std::size_t readBytes)
+    : state_(std::make_unique<State>(job, readBytes)) {}
+
+RegexRanges::~RegexRanges() = default;
+
+RangeEnd RegexRanges::Range(std::int64_t first, std::int64_t last, const ChunkRead& onChunk) {
+    return state_->Range(first, last, onChunk);
+}
 
 SourceLine ReadSourceLine(const ByteReader& read, std::int64_t end, std::int64_t at) {
     SourceLine line;
@@ -288,12 +301,6 @@ SourceLine ReadSourceLine(const ByteReader& read, std::int64_t end, std::int64_t
         from += static_cast<std::int64_t>(got);
     }
     return line;
-}
-
-RangeEnd ScanRegexRange(const ScanJob& job, std::size_t readBytes, std::int64_t first,
-                        std::int64_t last, const ChunkRead& onChunk) {
-    RegexRange range(job, readBytes, onChunk);
-    return job.Backward ? range.Backward(first, last) : range.Forward(first, last);
 }
 
 SearchHit SearchRegexInSourceWith(const ByteReader& read, std::int64_t size,

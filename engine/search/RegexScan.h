@@ -5,17 +5,32 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "search/FileSearchScan.h"
 
 namespace sorvel {
 
-// The first (backwards: the last) match that begins from `first` up to `last`; its line is
-// read on past `last` as far as its LF, at most MatchReach bytes and never past the job's
-// ReadEnd. Reads of `readBytes` each.
-RangeEnd ScanRegexRange(const ScanJob& job, std::size_t readBytes, std::int64_t first,
-                        std::int64_t last, const ChunkRead& onChunk);
+// One thread's regular-expression scan of a job's ranges: its engines' scratch and its read
+// buffer, made once for all the ranges (the pieces of a split scan) the thread takes.
+class RegexRanges {
+public:
+    // Reads of `readBytes` each.
+    RegexRanges(const ScanJob& job, std::size_t readBytes);
+    ~RegexRanges();
+    RegexRanges(const RegexRanges&) = delete;
+    RegexRanges& operator=(const RegexRanges&) = delete;
+
+    // The first (backwards: the last) match that begins from `first` up to `last`; its line
+    // is read on past `last` as far as its LF, at most MatchReach bytes and never past the
+    // job's ReadEnd.
+    RangeEnd Range(std::int64_t first, std::int64_t last, const ChunkRead& onChunk);
+
+private:
+    class State;
+    std::unique_ptr<State> state_;
+};
 
 // The line around the byte at `at` of the source's first `end` bytes: from after the LF
 // before it to its own LF, at most MatchReach bytes either side (the window is then cut).

@@ -80,14 +80,19 @@ TEST_F(CommandActionsTest, DuringAScanTheActionsStayAsTheEngineSays) {
     Start({folder.WriteSparse("huge.bin", 4LL << 30, {})});
     form->Edit1()->setText("absent");
     std::string during = "no scan";
+    std::string afterZoom = "no scan";
     dialogs.OnProcessEvents = [&] {
         during = Disagreements();
+        // A command run meanwhile shows what it changed at once: a zoom makes its reset possible.
+        Press(Qt::Key_Plus, Qt::ControlModifier);
+        afterZoom = Disagreements();
         // F5 stops the scan and reads the file again.
         EXPECT_TRUE(form->Actions().ActionOf(Command::Reload).isEnabled());
         Press(Qt::Key_F5);
     };
     Press(Qt::Key_F3);
     EXPECT_EQ(during, "");
+    EXPECT_EQ(afterZoom, "");
     EXPECT_FALSE(Engine().Scanning());
 }
 
