@@ -111,49 +111,49 @@ void PaneLayout::SetColumns(int columns) {
     rowsCurrent_ = false;
 }
 
-std::int64_t PaneLayout::FitEnd(std::int64_t start, std::int64_t end, std::int64_t& columns) const {
-    columns = 0;
-    for (std::int64_t i = start; i < end; ++i) {
-        // A mark that begins a row has no base there: it shows in a cell of its own.
-        const int width = std::max(ColumnsAt(i, columns), i == start ? 1 : 0);
-        if (columns_ > 0 && columns + width > columns_) return i;
-        columns += width;
-    }
-    return end;
-}
-
-// A segment is a run of characters between line breaks (CR LF or lone LF).
+// A segment is a run of characters between line breaks (CR LF or lone LF). Each row is
+// walked once: the walk that finds where it stops fitting also keeps the width of what
+// fits and of the row through its last space, so no row is measured again.
 void PaneLayout::BreakSegment(std::int64_t start, std::int64_t end) const {
     const auto at = [this](std::int64_t index) { return text_[static_cast<std::size_t>(index)]; };
-    std::int64_t row = start;
-    std::int64_t width = 0;
-    for (std::int64_t rowEnd = FitEnd(row, end, width); rowEnd < end;
-         rowEnd = FitEnd(row, end, width)) {
-        if (at(rowEnd) == ' ') {
-            // Spaces at the edge hang past it, as in any editor, and the next row starts
-            // with the next word.
-            while (rowEnd < end && at(rowEnd) == ' ') ++rowEnd;
-            if (rowEnd == end) break;
-        } else {
-            std::int64_t space = rowEnd - 1;
-            while (space > row && at(space) != ' ') --space;
-            if (space > row) {
-                rowEnd = space + 1;
-            } else {
-                // A word longer than the row is cut, before the cluster that does not fit, and
-                // a character wider than the row has a row of its own.
-                while (rowEnd > row + 1 && IsMarkAt(rowEnd)) --rowEnd;
-                if (rowEnd == row) ++rowEnd;
-                while (IsMarkAt(rowEnd)) ++rowEnd;
+    for (std::int64_t row = start;;) {
+        std::int64_t columns = 0;
+        std::int64_t space = row;  // the row's last space after its first character, if any
+        std::int64_t spaceColumns = 0;
+        std::int64_t rowEnd = row;
+        for (; rowEnd < end; ++rowEnd) {
+            // A mark that begins a row has no base there: it shows in a cell of its own.
+            const int width = std::max(ColumnsAt(rowEnd, columns), rowEnd == row ? 1 : 0);
+            if (columns_ > 0 && columns + width > columns_) break;
+            columns += width;
+            if (rowEnd > row && at(rowEnd) == ' ') {
+                space = rowEnd;
+                spaceColumns = columns;
             }
         }
+        if (rowEnd < end && at(rowEnd) == ' ') {
+            // Spaces at the edge hang past it, as in any editor, and the next row starts
+            // with the next word.
+            for (; rowEnd < end && at(rowEnd) == ' '; ++rowEnd) ++columns;
+        } else if (rowEnd < end && space > row) {
+            rowEnd = space + 1;
+            columns = spaceColumns;
+        } else if (rowEnd < end) {
+            // A word longer than the row is cut, before the cluster that does not fit, and
+            // a character wider than the row has a row of its own. Marks take no columns.
+            while (rowEnd > row + 1 && IsMarkAt(rowEnd)) --rowEnd;
+            if (rowEnd == row) {
+                ++rowEnd;
+                columns = std::max(ColumnsAt(row, 0), 1);
+            }
+            while (IsMarkAt(rowEnd)) ++rowEnd;
+        }
         rows_.push_back({row, rowEnd});
-        longestRow_ = std::max(longestRow_, RowColumns(row, rowEnd));
+        longestRow_ = std::max(longestRow_, columns);
+        // A last character wider than the row took a row of its own.
+        if (rowEnd >= end) return;
         row = rowEnd;
-        if (row == end) return;  // a last character wider than the row took a row of its own
     }
-    rows_.push_back({row, end});
-    longestRow_ = std::max(longestRow_, RowColumns(row, end));
 }
 
 void PaneLayout::BreakRows() const {
@@ -196,13 +196,6 @@ std::int64_t PaneLayout::RowOf(std::int64_t index) const {
 std::int64_t PaneLayout::LongestRow() const {
     BreakRows();
     return longestRow_;
-}
-
-std::int64_t PaneLayout::RowColumns(std::int64_t start, std::int64_t end) const {
-    std::int64_t columns = 0;
-    for (std::int64_t i = start; i < end; ++i)
-        columns += std::max(ColumnsAt(i, columns), i == start ? 1 : 0);
-    return columns;
 }
 
 std::vector<PaneCell> PaneLayout::Cells(std::int64_t row) const {

@@ -90,10 +90,6 @@ private:
     // Columns of the character at `index` when it stands at `column` of its row.
     int ColumnsAt(std::int64_t index, std::int64_t column) const;
     bool IsMarkAt(std::int64_t index) const;
-    std::int64_t RowColumns(std::int64_t start, std::int64_t end) const;
-    // The first index from `start` that passes the width, or `end`; `columns` gets the width
-    // of what fits.
-    std::int64_t FitEnd(std::int64_t start, std::int64_t end, std::int64_t& columns) const;
 
     std::u32string text_;
     int columns_ = 0;
