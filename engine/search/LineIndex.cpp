@@ -66,16 +66,44 @@ std::int64_t CountLfs(const std::uint8_t* bytes, std::size_t count) {
 LineIndex::LineIndex(std::string path, std::int64_t size)
     : path_(std::move(path)), size_(std::max<std::int64_t>(size, 0)), end_(size_) {
     blockBytes_ = LineIndexBlockBytes;
+    LayOutBlocks();
+}
+
+void LineIndex::LayOutBlocks() {
     while (size_ / blockBytes_ >= LineIndexMaxBlocks) blockBytes_ *= 2;
     blocks_ = size_ / blockBytes_ + (size_ % blockBytes_ != 0);
-    before_ = std::make_unique<std::int64_t[]>(static_cast<std::size_t>(blocks_ + 1));
+    before_.resize(static_cast<std::size_t>(blocks_ + 1));
+    const std::int64_t counted = counted_.load();
     batchDone_.assign(static_cast<std::size_t>((blocks_ + BatchBlocks - 1) / BatchBlocks), false);
+    for (std::int64_t batch = 0; (batch + 1) * BatchBlocks <= counted; ++batch)
+        batchDone_[static_cast<std::size_t>(batch)] = true;
+}
+
+bool LineIndex::Grow(std::int64_t size) {
+    if (size <= size_ || end_.load() < size_) return false;
+    // The blocks wholly counted within the old bytes stay, in coarser blocks when the file
+    // outgrows the entries: entry i of blocks `factor` times as large is the old i * factor.
+    const std::int64_t countedBytes = std::min(counted_.load() * blockBytes_, size_);
+    const std::int64_t oldBlockBytes = blockBytes_;
+    size_ = size;
+    end_ = size;
+    while (size_ / blockBytes_ >= LineIndexMaxBlocks) blockBytes_ *= 2;
+    const std::int64_t factor = blockBytes_ / oldBlockBytes;
+    const std::int64_t counted = countedBytes / blockBytes_;
+    for (std::int64_t block = 1; factor > 1 && block <= counted; ++block)
+        before_[static_cast<std::size_t>(block)] =
+            before_[static_cast<std::size_t>(block * factor)];
+    counted_ = counted;
+    LayOutBlocks();
+    return true;
 }
 
 bool LineIndex::CountBatch(std::int64_t batch, const std::stop_token& stop,
                            const ReadOnlyFile& file, std::uint8_t* buffer) {
     const std::int64_t last = std::min(blocks_, (batch + 1) * BatchBlocks);
-    for (std::int64_t block = batch * BatchBlocks; block < last; ++block) {
+    // A Grow can leave a batch counted in part: its blocks already final stay.
+    const std::int64_t first = std::max(batch * BatchBlocks, counted_.load());
+    for (std::int64_t block = first; block < last; ++block) {
         if (stop.stop_requested()) return false;
         const std::int64_t from = block * blockBytes_;
         const std::int64_t to = from + std::min(blockBytes_, size_ - from);
@@ -99,7 +127,7 @@ bool LineIndex::CountBatch(std::int64_t batch, const std::stop_token& stop,
 void LineIndex::Advance() {
     std::int64_t counted = counted_.load();
     while (counted < blocks_ && batchDone_[static_cast<std::size_t>(counted / BatchBlocks)]) {
-        const std::int64_t last = std::min(blocks_, counted + BatchBlocks);
+        const std::int64_t last = std::min(blocks_, (counted / BatchBlocks + 1) * BatchBlocks);
         for (std::int64_t block = counted; block < last; ++block)
             before_[static_cast<std::size_t>(block + 1)] +=
                 before_[static_cast<std::size_t>(block)];
@@ -182,7 +210,7 @@ std::optional<std::int64_t> LineIndex::LineStart(std::int64_t number) const {
     const std::int64_t lfs = number - 1;  // the LF bytes before the line
     if (lfs == 0) return size_ > 0 ? std::optional<std::int64_t>(0) : std::nullopt;
     const std::int64_t counted = counted_.load(std::memory_order_acquire);
-    const std::int64_t* first = before_.get() + 1;
+    const std::int64_t* first = before_.data() + 1;
     const std::int64_t* hit = std::lower_bound(first, first + counted, lfs);
     if (hit == first + counted) return std::nullopt;
     const auto block = static_cast<std::int64_t>(hit - first);

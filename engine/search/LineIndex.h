@@ -5,12 +5,11 @@
 // reaches the file's start first; the numbers below CountedBytes() are final.
 //
 // Threads: Count runs on one thread at a time (it starts its own helpers); the queries are
-// safe for concurrent use with it and with each other.
+// safe for concurrent use with it and with each other. Grow runs alone: no Count, no query.
 
 #include <atomic>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <stop_token>
@@ -38,6 +37,11 @@ public:
     // the file cannot be read.
     void Count(std::stop_token stop = {}, int threads = 0,
                std::int64_t enoughLfs = std::numeric_limits<std::int64_t>::max());
+    // The file grew to `size` with its first Size() bytes unchanged: the blocks counted stay
+    // (a partial last block is counted again) and the next Count counts only the rest. False,
+    // and nothing changed, when a count found the file shorter than Size() meanwhile or
+    // `size` is no larger: such a file needs an index of its own.
+    bool Grow(std::int64_t size);
     // The bytes from the file's start whose count is final.
     std::int64_t CountedBytes() const;
     bool Complete() const { return CountedBytes() >= size_; }
@@ -61,6 +65,8 @@ private:
                     std::uint8_t* buffer);
     // Moves the counted prefix over the batches done, in order.
     void Advance();
+    // Blocks of BlockBytes for size_, with batches done up to counted_.
+    void LayOutBlocks();
 
     std::string path_;
     std::int64_t size_;
@@ -68,9 +74,10 @@ private:
     std::int64_t blocks_;
     // Entry b + 1: the LF bytes in block b until its batch is summed, then those before
     // block b + 1. Entry 0 is 0. Only entries up to counted_ are read by the queries.
-    std::unique_ptr<std::int64_t[]> before_;
-    std::atomic<std::int64_t> counted_{0};  // blocks whose entry is final
-    std::atomic<std::int64_t> end_;         // the bytes there are (less if the file shrank)
+    std::vector<std::int64_t> before_;
+    // Blocks whose entry is final: whole batches, or after a Grow any block of a batch.
+    std::atomic<std::int64_t> counted_{0};
+    std::atomic<std::int64_t> end_;  // the bytes there are (less if the file shrank)
     std::atomic<std::int64_t> nextBatch_{0};
     std::mutex doneMutex_;
     std::vector<bool> batchDone_;

@@ -39,18 +39,39 @@ struct LineViewParts {
             }
         });
     }
+    // The file grew with its bytes before unchanged: the rows reach the new end and the
+    // count keeps what it has, going on over the new bytes only. A few of them after a count
+    // that had finished are counted here, so the new lines are numbered at once. False when
+    // the index cannot be kept (the count found the file shorter meanwhile).
+    bool Grow(const std::string& path, std::int64_t size) {
+        const bool counting = Counting;
+        const bool finished = Index->Complete();
+        StopCount();
+        const bool grown = Index->Grow(size);
+        if (grown) Rows = LineRows(path, size, Rows.Mode());
+        if (counting && finished && size - Index->CountedBytes() <= InlineCountBytes)
+            Index->Count({}, 1);
+        else if (counting)
+            StartCount();
+        return grown;
+    }
     ~LineViewParts() { StopCount(); }
+
+    // What a grown file's count reads on the viewer's thread: a log's growth between two
+    // looks, well under a millisecond from the page cache.
+    static constexpr std::int64_t InlineCountBytes = std::int64_t{1} << 20;
 
     LineRows Rows;
     std::unique_ptr<LineIndex> Index;
     std::jthread Count;
-    bool Counting = false;  // started: after the first page, which the count would slow
+    bool Counting = false;            // started: after the first page, which the count would slow
     std::vector<LineRow> Page;        // the rows on view, top first
     std::int64_t Top = 0;             // the first row's start
     std::int64_t LastHit = -1;        // the last search hit shown, for F3 to go on after it
     std::int64_t MarginWidth = 0;     // characters before each row's text
     bool NumbersShown = false;        // the margin shows line numbers, not byte offsets
     std::uint64_t FollowedInode = 0;  // the file that follow reads, to see it replaced
+    bool FollowedGone = false;        // a look of follow found no file under the name
 };
 
 }  // namespace sorvel

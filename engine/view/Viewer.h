@@ -4,6 +4,7 @@
 // Everything runs on one thread; page renderings nest inside commands through the page
 // bar's change event. Errors are FileError, left to the caller's one error handler.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -166,8 +167,14 @@ public:
     // One look at the followed file (the window calls it a few times a second): a grown
     // file's bar range grows and a view at its end stays at the end; a shrunk one is shown
     // at its new end; one rewritten in place, or replaced by another file, shows its page
-    // (or text) read again, whatever its time of change says.
-    void FollowTick();
+    // (or text) read again, whatever its time of change says. The line view waits for a
+    // file under a name that names none (a log rotated) for RotationWait from the first look
+    // that found it gone; a later look ends the following with the missing file's error.
+    // `now` is the look's time (tests pass their own).
+    using FollowClock = std::chrono::steady_clock;
+    static constexpr std::chrono::seconds RotationWait{10};
+    void FollowTick() { FollowTick(FollowClock::now()); }
+    void FollowTick(FollowClock::time_point now);
 
     // The line view (Ctrl+L): the file's lines in the mode, from the line holding the page's
     // first byte, numbered in the margin as the count reaches them (the line's byte offset,
@@ -280,6 +287,9 @@ private:
     std::stop_source stopScans_;  // renewed once the outermost scan has ended
     bool following_ = false;
     FileStamp followedStamp_;  // as the last look found it
+    // The first look of the line view's follow that found no file under the name, while
+    // none has been found since.
+    std::optional<FollowClock::time_point> goneSince_;
     bool regexSearch_ = false;
 
     // The line view's parts (ViewerLines.cpp): entered at the line holding `offset`, or with

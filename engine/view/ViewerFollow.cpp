@@ -107,12 +107,26 @@ void Viewer::ShowPageEnd() {
 void Viewer::SetFollow(bool on) {
     following_ = on && !state_.CurrentFile.empty();
     followedStamp_ = following_ ? GetFileStamp(state_.CurrentFile) : FileStamp{};
+    goneSince_.reset();
 }
 
-void Viewer::FollowTick() {
+void Viewer::FollowTick(FollowClock::time_point now) {
     if (!following_) return;
     FollowInputEnd();
     const FileStamp stamp = GetFileStamp(state_.CurrentFile);
+    if (!state_.LineView || stamp.Inode != 0) {
+        goneSince_.reset();
+    } else if (!goneSince_) {
+        goneSince_ = now;
+    } else if (now - *goneSince_ >= RotationWait) {
+        try {
+            RequireOpenable(state_.CurrentFile);
+        } catch (const FileError&) {
+            following_ = false;
+            goneSince_.reset();
+            throw;
+        }
+    }
     if (stamp == followedStamp_) return;
     followedStamp_ = stamp;
     try {
@@ -125,7 +139,7 @@ void Viewer::FollowTick() {
 
 void Viewer::FollowChange(std::int64_t size) {
     if (state_.LineView) {
-        FollowLines();  // waits, without an error, while the name names no file
+        FollowLines();  // waits, without an error, while the name names no file (see FollowTick)
         return;
     }
     RequireOpenable(state_.CurrentFile);

@@ -295,11 +295,25 @@ void Viewer::GoToLine() {
 void Viewer::FollowLines() {
     LineViewParts& view = *lines_;
     const FileStamp stamp = GetFileStamp(state_.CurrentFile);
-    if (stamp.Inode == 0) return;  // renamed or deleted: wait for a file under the name, as tail -F
-    const bool replaced = stamp.Inode != view.FollowedInode;
+    if (stamp.Inode == 0) {
+        view.FollowedGone = true;  // renamed or deleted: FollowTick waits for a file under it
+        return;
+    }
+    // A file that appears under the name is a new one, even where it reuses the inode of one
+    // deleted.
+    const bool replaced = view.FollowedGone || stamp.Inode != view.FollowedInode;
     const bool shrank = !replaced && stamp.Size < state_.ViewFileSize;
+    const bool grew = !replaced && stamp.Size > state_.ViewFileSize;
     const bool atEnd = view.Page.empty() || view.Page.back().Next >= view.Rows.Size();
     MeasureFile();
+    // Grown (a log written to): the rows and the count go on where they were.
+    if (grew && view.Grow(state_.CurrentFile, state_.ViewFileSize)) {
+        if (atEnd)
+            ShowLinesFrom(state_.ViewFileSize);
+        else
+            ShowLinePage();
+        return;
+    }
     const std::int64_t top = view.Top;
     EnterLineView(replaced ? 0 : shrank || atEnd ? state_.ViewFileSize : top, false);
     if (replaced) Surface.ShowNote("Файл заменён новым — показан с начала");

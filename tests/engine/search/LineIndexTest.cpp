@@ -26,38 +26,101 @@ std::string RandomLines(std::uint32_t seed, bool finalLf) {
     return bytes;
 }
 
+// A counted index against a reference count of `bytes`: its lines, and line numbers and
+// starts at random places.
+void ExpectMatchesTheBytes(const LineIndex& index, const std::string& bytes) {
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    ASSERT_TRUE(index.Complete());
+    std::vector<std::int64_t> starts{0};
+    for (std::int64_t i = 0; i < size; ++i)
+        if (bytes[static_cast<std::size_t>(i)] == '\n' && i + 1 < size) starts.push_back(i + 1);
+    EXPECT_EQ(index.Lines(), static_cast<std::int64_t>(starts.size()));
+
+    std::mt19937 random(5);
+    for (int i = 0; i < 300; ++i) {
+        const std::int64_t at = static_cast<std::int64_t>(random()) % size;
+        const auto lfs = std::count(bytes.begin(), bytes.begin() + at, '\n');
+        ASSERT_EQ(index.LfsBefore(at), lfs) << at;
+        const std::int64_t line = 1 + static_cast<std::int64_t>(random() % starts.size());
+        ASSERT_EQ(index.LineStart(line), starts[static_cast<std::size_t>(line - 1)]) << line;
+    }
+    EXPECT_EQ(index.LineStart(static_cast<std::int64_t>(starts.size()) + 1), std::nullopt);
+    EXPECT_EQ(index.LineStart(0), std::nullopt);
+    EXPECT_EQ(index.LineNumberAt(size), index.LfsBefore(size).value() + 1);
+}
+
 TEST(LineIndex, NumbersAndStartsMatchAReferenceCount) {
     test::TempFolder folder;
     for (const int threads : {1, 4}) {
         for (const bool finalLf : {true, false}) {
             SCOPED_TRACE(testing::Message() << threads << " threads, final LF " << finalLf);
             const std::string bytes = RandomLines(11, finalLf);
-            const auto size = static_cast<std::int64_t>(bytes.size());
-            LineIndex index(folder.Write("f", bytes), size);
+            LineIndex index(folder.Write("f", bytes), static_cast<std::int64_t>(bytes.size()));
             EXPECT_EQ(index.LineNumberAt(100), std::nullopt);  // nothing counted yet
             index.Count({}, threads);
-            ASSERT_TRUE(index.Complete());
-
-            std::vector<std::int64_t> starts{0};
-            for (std::int64_t i = 0; i < size; ++i)
-                if (bytes[static_cast<std::size_t>(i)] == '\n' && i + 1 < size)
-                    starts.push_back(i + 1);
-            EXPECT_EQ(index.Lines(), static_cast<std::int64_t>(starts.size()));
-
-            std::mt19937 random(5);
-            for (int i = 0; i < 300; ++i) {
-                const std::int64_t at = static_cast<std::int64_t>(random()) % size;
-                const auto lfs = std::count(bytes.begin(), bytes.begin() + at, '\n');
-                ASSERT_EQ(index.LfsBefore(at), lfs) << at;
-                const std::int64_t line = 1 + static_cast<std::int64_t>(random() % starts.size());
-                ASSERT_EQ(index.LineStart(line), starts[static_cast<std::size_t>(line - 1)])
-                    << line;
-            }
-            EXPECT_EQ(index.LineStart(static_cast<std::int64_t>(starts.size()) + 1), std::nullopt);
-            EXPECT_EQ(index.LineStart(0), std::nullopt);
-            EXPECT_EQ(index.LineNumberAt(size), index.LfsBefore(size).value() + 1);
+            ExpectMatchesTheBytes(index, bytes);
         }
     }
+}
+
+// A file that grew keeps the blocks counted and counts on from there, whether the count had
+// finished or stopped early, the old end in a block or at one's edge.
+TEST(LineIndex, AGrownFileIsCountedOnFromTheBlocksCounted) {
+    test::TempFolder folder;
+    const std::string lines = RandomLines(3, true);
+    const std::int64_t edge = std::int64_t{40} * LineIndexBlockBytes;  // a batch's middle
+    const struct {
+        const char* What;
+        std::string Before;
+        std::int64_t EnoughLfs;  // where the first count stops
+        std::string Added;
+    } cases[] = {
+        {"finished, a few bytes more", lines.substr(0, 1000000), INT64_MAX, "one\ntwo"},
+        {"finished at a block's edge", lines.substr(0, static_cast<std::size_t>(edge)), INT64_MAX,
+         lines.substr(0, 900000)},
+        {"stopped early", lines, 10, "\n\nlast"},
+        {"empty before", "", INT64_MAX, lines.substr(0, 200000)},
+    };
+    for (const auto& grown : cases) {
+        SCOPED_TRACE(grown.What);
+        const std::string path = folder.Write("f", grown.Before);
+        LineIndex index(path, static_cast<std::int64_t>(grown.Before.size()));
+        index.Count({}, 4, grown.EnoughLfs);
+        const std::int64_t counted = index.CountedBytes();
+        const std::string bytes = grown.Before + grown.Added;
+        folder.Write("f", bytes);
+        ASSERT_TRUE(index.Grow(static_cast<std::int64_t>(bytes.size())));
+        // Only a partial last block is counted again.
+        EXPECT_EQ(index.CountedBytes(), counted / LineIndexBlockBytes * LineIndexBlockBytes);
+        index.Count({}, 4);
+        ExpectMatchesTheBytes(index, bytes);
+        EXPECT_FALSE(index.Grow(static_cast<std::int64_t>(bytes.size())));  // no larger
+    }
+}
+
+// Past 64 GiB the blocks grow coarser: the entries counted become entries of the larger
+// blocks.
+TEST(LineIndex, AFileGrownPastTheEntriesTakesCoarserBlocks) {
+    test::TempFolder folder;
+    const std::string lines = RandomLines(8, true);
+    const auto before = static_cast<std::int64_t>(lines.size());
+    const std::string path = folder.Write("f", lines);
+    LineIndex index(path, before);
+    index.Count();
+    const std::int64_t huge = LineIndexBlockBytes * LineIndexMaxBlocks + 5;
+    folder.WriteSparse("f", huge, {{0, lines + "\n"}, {huge - 1, "\n"}});
+    ASSERT_TRUE(index.Grow(huge));
+    EXPECT_EQ(index.BlockBytes(), 2 * LineIndexBlockBytes);
+    EXPECT_EQ(index.CountedBytes(), before / index.BlockBytes() * index.BlockBytes());
+    const std::int64_t oldLfs = std::count(lines.begin(), lines.end(), '\n');
+    index.Count({}, 1, oldLfs + 1);  // through the LF after the old bytes, not the hole
+    std::mt19937 random(9);
+    for (int i = 0; i < 100; ++i) {
+        const std::int64_t at = static_cast<std::int64_t>(random()) % before;
+        ASSERT_EQ(index.LfsBefore(at), std::count(lines.begin(), lines.begin() + at, '\n'));
+    }
+    EXPECT_EQ(index.LfsBefore(before + 1), oldLfs + 1);
+    EXPECT_EQ(index.LineStart(oldLfs + 2), before + 1);
 }
 
 TEST(LineIndex, ACountStopsOnceItHoldsTheLineAskedFor) {

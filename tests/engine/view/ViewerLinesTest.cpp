@@ -11,6 +11,7 @@
 
 #include "TempFolder.h"
 #include "ViewerTestRig.h"
+#include "files/FileError.h"
 #include "view/PageRender.h"
 
 namespace sorvel {
@@ -205,19 +206,23 @@ TEST_F(ViewerLines, CodePagesDecodeTheRows) {
     EXPECT_EQ(Rig.Memo.LineChars(0).substr(Rig.Memo.LineChars(0).size() - 8), U"строка 1");
 }
 
+void Append(const std::string& path, const std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "ab");
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+}
+
 TEST_F(ViewerLines, FollowGrowsAtTheEndShrinksAndWaitsForARotatedFile) {
     EnterAtLine(1);
     Rig.Surface.NotesShown = true;
     Rig.View.Memo1KeyDown(NavKey::End);
     Rig.View.SetFollow(true);
-    const auto append = [&](const std::string& path, const std::string& text) {
-        std::FILE* file = std::fopen(path.c_str(), "ab");
-        std::fputs(text.c_str(), file);
-        std::fclose(file);
-    };
-    append(Log, "new line\n");
+    // Grown: numbered at once, the count kept and carried over the new line.
+    Append(Log, "new line\n");
     Rig.View.FollowTick();
     EXPECT_EQ(RowText(Rig, 22), "new line");
+    EXPECT_EQ(Margin(Rig, 22), "20001");
+    EXPECT_TRUE(Rig.View.LinesCounted());
 
     ASSERT_EQ(::truncate(Log.c_str(), static_cast<off_t>(NumberedLines(9000).size())), 0);
     Rig.View.FollowTick();
@@ -235,6 +240,54 @@ TEST_F(ViewerLines, FollowGrowsAtTheEndShrinksAndWaitsForARotatedFile) {
     Rig.View.FollowTick();
     EXPECT_EQ(RowText(Rig, 0), "fresh 1");
     EXPECT_EQ(Rig.Surface.PaneNotes.back(), "Файл заменён новым — показан с начала");
+}
+
+// A view away from the end stays where it is while the file grows, numbered throughout;
+// growth past what is counted at once goes on counting in the background from there.
+TEST_F(ViewerLines, FollowOfAGrowingFileKeepsTheViewAndTheCount) {
+    EnterAtLine(1000);
+    Rig.View.SetFollow(true);
+    const std::string top = RowText(Rig, 0);
+    const std::string all = NumberedLines(300000);
+    // A few bytes, then 3 MiB more.
+    for (const std::size_t size : {NumberedLines(20000).size() + 10, all.size()}) {
+        const auto shown = static_cast<std::size_t>(Rig.Bar.Max());
+        Append(Log, all.substr(shown, size - shown));
+        Rig.View.FollowTick();
+        EXPECT_EQ(RowText(Rig, 0), top);
+        EXPECT_EQ(Margin(Rig, 0), top.substr(5));
+        EXPECT_EQ(Rig.Bar.Max(), static_cast<std::int64_t>(size));
+    }
+    WaitForNumbers(Rig);
+    Rig.View.Memo1KeyDown(NavKey::End);
+    EXPECT_EQ(RowText(Rig, 22), "line 300000");
+    EXPECT_EQ(Margin(Rig, 22), "300000");
+}
+
+// A name that names no file is waited for 10 s from the first look that found it gone: a
+// file under it within them is followed, none ends the following with the file's error.
+TEST_F(ViewerLines, FollowWaitsTenSecondsForARotatedFile) {
+    for (const bool arrives : {true, false}) {
+        SCOPED_TRACE(arrives ? "a new file within 10 s" : "none by 10 s");
+        EnterAtLine(1);
+        Rig.View.SetFollow(true);
+        ASSERT_EQ(std::remove(Log.c_str()), 0);  // its inode free for the new file to take
+        const Viewer::FollowClock::time_point gone{std::chrono::hours(1)};
+        Rig.View.FollowTick(gone);
+        Rig.View.FollowTick(gone + std::chrono::milliseconds(9900));
+        EXPECT_TRUE(Rig.View.Following());
+        if (arrives) {
+            Folder.Write("log", NumberedLines(7000, "fresh "));
+            Rig.View.FollowTick(gone + std::chrono::milliseconds(9950));
+            Rig.View.FollowTick(gone + std::chrono::seconds(30));
+            EXPECT_EQ(RowText(Rig, 0), "fresh 1");
+            EXPECT_TRUE(Rig.View.Following());
+        } else {
+            EXPECT_THROW(Rig.View.FollowTick(gone + std::chrono::seconds(10)), FileError);
+            EXPECT_FALSE(Rig.View.Following());
+            Log = Folder.Write("log", NumberedLines(20000));
+        }
+    }
 }
 
 TEST(EncodingNote, TellsTheModeFoundAndCtrlDChoosesIt) {
