@@ -66,20 +66,24 @@ struct LineStart {
 };
 
 LineStart FindStart(const LineRequest& request, std::int64_t size) {
-    LineIndex index(request.File, size);
     if (request.Offset) {
-        if (*request.Offset >= size)
+        const std::int64_t offset = *request.Offset;
+        if (offset >= size)
             return {0, 0,
-                    "offset " + std::to_string(*request.Offset) + " is past the end of " +
-                        request.File + " (" + std::to_string(size) + " bytes)"};
-        const std::int64_t start = LineStartBefore(request.File, *request.Offset);
-        std::int64_t number = 0;
-        if (request.Number) {
-            index.Count();
-            number = index.LineNumberAt(start).value_or(0);
-        }
-        return {start, number, {}};
+                    "offset " + std::to_string(offset) + " is past the end of " + request.File +
+                        " (" + std::to_string(size) + " bytes)"};
+        if (!request.Number) return {LineStartBefore(request.File, offset), 0, {}};
+        // Numbered: one count of the bytes through the offset's gives both the line's number
+        // and its start (one block's read), where reading back would count them again.
+        LineIndex upTo(request.File, offset + 1);
+        upTo.Count();
+        const std::optional<std::int64_t> number = upTo.LineNumberAt(offset);
+        const std::optional<std::int64_t> start = number ? upTo.LineStart(*number) : std::nullopt;
+        if (!start)
+            return {LineStartBefore(request.File, offset), number.value_or(0), {}};  // shrank
+        return {*start, *number, {}};
     }
+    LineIndex index(request.File, size);
     const std::int64_t line = request.Line.value_or(1);
     // The count stops once it has passed the LF before the line.
     index.Count({}, 0, line - 1);

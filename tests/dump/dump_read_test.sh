@@ -26,6 +26,9 @@ check 0 "$(printf '  2003\ta\342\206\244b')" "" --read --line 2003 --count 1 --n
 
 # From the line holding a byte; past the end.
 check 0 "строка 2" "" --read --offset 17 --count 1 "$log"
+middle=$(($(head -n 1500 "$log" | wc -c) + 4500))  # inside the 9000-byte line, number 1501
+"$dump" --read --offset "$middle" --count 2 --number --raw "$log" > "$dir/out"
+cat -n "$log" | sed -n 1501,1502p | cmp -s - "$dir/out" || fail "--offset --number is not cat -n"
 lines=$(($(wc -l < "$log") + 1))
 check 1 "" "*has $lines lines*" --read --line $((lines + 1)) "$log"
 check 0 "end" "" --read --line $lines "$log"
