@@ -12,6 +12,7 @@ namespace {
 
 struct Avx2Ops {
     using Vec = __m256i;
+    using Truth = Vec;
     static constexpr std::size_t Width = 32;
     static constexpr int LaneShift = 0;
     static constexpr std::uint64_t FullMask = 0xFFFFFFFFULL;

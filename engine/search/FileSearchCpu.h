@@ -1,7 +1,8 @@
 #pragma once
 // What the processor offers the search: the one place that knows about instruction sets
-// and cores. SORVEL_X86_64 is 1 where the SSE2 and AVX2 kernels are built (SSE2 is part of
-// x86-64); whether AVX2 may run, and how many cores this process may use, is asked once.
+// and cores. SORVEL_X86_64 is 1 where the SSE2, AVX2 and AVX-512 kernels are built (SSE2 is
+// part of x86-64); whether AVX2 and AVX-512 may run, and how many cores this process may
+// use, is asked once.
 
 #include <sched.h>
 
@@ -28,6 +29,23 @@ inline bool CpuHasAvx2() {
         return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
                __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt") && lzcnt;
     }();
+    return has;
+#else
+    return false;
+#endif
+}
+
+// The AVX-512 kernel's: AVX-512 with byte lanes (BW), and the AVX2 kernel's bit instructions.
+#define SORVEL_AVX512_KERNEL_TARGET "avx512f,avx512bw,bmi,bmi2,lzcnt,popcnt"
+
+// The compiler's check also asks whether the system saves the 512-bit registers. VBMI is
+// asked too, though the kernel uses none of it: the first processors with AVX-512 lack it,
+// and they lower their clock for 512-bit code, which can cost more than the lanes gain.
+inline bool CpuHasAvx512() {
+#if SORVEL_X86_64
+    static const bool has = CpuHasAvx2() && __builtin_cpu_supports("avx512f") &&
+                            __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vbmi");
     return has;
 #else
     return false;

@@ -1,8 +1,9 @@
 #pragma once
 // The scan of one buffer, written once for every vector width. A kernel source defines
 // SORVEL_KERNEL_TARGET (its instruction set's target attribute, or nothing) and an Ops type:
-//   Vec (bytes, or per-lane truth), Width (lanes), LaneShift (mask bits per lane, as a
-//   shift), FullMask, Splat(byte), Load(pointer, unaligned), Or, And, Eq (per lane),
+//   Vec (bytes), Truth (per-lane truth: a Vec, or a mask register's bits), Width (lanes),
+//   LaneShift (mask bits per lane, as a shift), FullMask, Splat(byte), Load(pointer,
+//   unaligned), Or (of bytes and of truths), And (of truths), Eq (per lane),
 //   Bits(truth): the lane mask, LaneBits(truth): one bit per lane, Any(truth),
 //   LanesBelow(count): the first count lanes' mask.
 // Everything here sits in an unnamed namespace: each kernel source gets its own copy,
@@ -27,6 +28,7 @@ namespace {
 template <class Ops, bool Masked>
 struct PositionTest {
     using Vec = typename Ops::Vec;
+    using Truth = typename Ops::Truth;
     Vec A;  // upper form, or the differing bit
     Vec B;  // lower form, or the union of the forms
 
@@ -34,7 +36,7 @@ struct PositionTest {
         if constexpr (Masked) return {Ops::Splat(p.OrBits[k]), Ops::Splat(p.Value[k])};
         return {Ops::Splat(p.Upper[k]), Ops::Splat(p.Lower[k])};
     }
-    SORVEL_KERNEL_TARGET Vec Test(Vec bytes) const {
+    SORVEL_KERNEL_TARGET Truth Test(Vec bytes) const {
         if constexpr (Masked) return Ops::Eq(Ops::Or(bytes, A), B);
         return Ops::Or(Ops::Eq(bytes, A), Ops::Eq(bytes, B));
     }
@@ -123,7 +125,7 @@ template <class Ops, bool Masked>
 class RegionScan {
 public:
     using Test = PositionTest<Ops, Masked>;
-    using Vec = typename Ops::Vec;
+    using Truth = typename Ops::Truth;
     static constexpr std::size_t Width = Ops::Width;
     // Narrowing tests this many positions between two looks at the mask.
     static constexpr std::size_t Group = 4;
@@ -135,7 +137,7 @@ public:
     }
 
     // What passes the first filter in the chunk at `i`.
-    SORVEL_KERNEL_TARGET Vec Filter(std::size_t i) const {
+    SORVEL_KERNEL_TARGET Truth Filter(std::size_t i) const {
         return Ops::And(first_.Test(Ops::Load(data_ + i + p_.First)),
                         second_.Test(Ops::Load(data_ + i + p_.Second)));
     }
@@ -145,7 +147,7 @@ public:
     SORVEL_KERNEL_TARGET std::ptrdiff_t Resolve(std::size_t i, std::uint64_t mask) const {
         const std::size_t* narrow = p_.Narrow.data();
         for (std::size_t j = 0; j < narrowCount_ && mask != 0; j += Group) {
-            Vec pass = narrow_[j].Test(Ops::Load(data_ + i + narrow[j]));
+            Truth pass = narrow_[j].Test(Ops::Load(data_ + i + narrow[j]));
             for (std::size_t g = j + 1; g < j + Group && g < narrowCount_; ++g)
                 pass = Ops::And(pass, narrow_[g].Test(Ops::Load(data_ + i + narrow[g])));
             mask &= Ops::Bits(pass);
@@ -167,8 +169,8 @@ public:
         std::size_t passes = 0;
         // Two chunks a turn, and one look at both: the common case is that neither passes.
         for (; i + 2 * Width <= last + 1; i += 2 * Width) {
-            const Vec low = Filter(i);
-            const Vec high = Filter(i + Width);
+            const Truth low = Filter(i);
+            const Truth high = Filter(i + Width);
             if (!Ops::Any(Ops::Or(low, high))) [[likely]]
                 continue;
             // A repeated character on data full of it: every chunk passes; count runs instead.

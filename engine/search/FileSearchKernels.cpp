@@ -13,6 +13,7 @@ std::vector<ScanKernel> ProbeKernels() {
 #if SORVEL_X86_64
     kernels.push_back(ScanKernel::Sse2);
     if (CpuHasAvx2()) kernels.push_back(ScanKernel::Avx2);
+    if (CpuHasAvx512()) kernels.push_back(ScanKernel::Avx512);
 #endif
     return kernels;
 }
@@ -32,6 +33,8 @@ const char* ScanKernelName(ScanKernel kernel) {
             return "sse2";
         case ScanKernel::Avx2:
             return "avx2";
+        case ScanKernel::Avx512:
+            return "avx512";
     }
     return "?";
 }
@@ -40,6 +43,7 @@ RegionFinder FinderFor(ScanKernel kernel) {
     const auto& kernels = AvailableScanKernels();
     if (std::find(kernels.begin(), kernels.end(), kernel) == kernels.end()) kernel = kernels.back();
 #if SORVEL_X86_64
+    if (kernel == ScanKernel::Avx512) return FindInRegionAvx512;
     if (kernel == ScanKernel::Avx2) return FindInRegionAvx2;
     if (kernel == ScanKernel::Sse2) return FindInRegionSse2;
 #endif

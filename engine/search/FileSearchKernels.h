@@ -11,7 +11,7 @@ namespace sorvel {
 struct PreparedPattern;
 
 // The ways to scan a buffer; all give the same result. Plain is portable C++.
-enum class ScanKernel { Plain, Sse2, Avx2 };
+enum class ScanKernel { Plain, Sse2, Avx2, Avx512 };
 
 // Beyond the bytes they scan, the kernels load (and ignore) up to this many bytes.
 inline constexpr std::size_t KernelSlack = 64;
@@ -37,5 +37,7 @@ std::ptrdiff_t FindInRegionSse2(const PreparedPattern& pattern, const std::uint8
                                 std::size_t length);
 std::ptrdiff_t FindInRegionAvx2(const PreparedPattern& pattern, const std::uint8_t* data,
                                 std::size_t length);
+std::ptrdiff_t FindInRegionAvx512(const PreparedPattern& pattern, const std::uint8_t* data,
+                                  std::size_t length);
 
 }  // namespace sorvel

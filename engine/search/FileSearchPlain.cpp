@@ -11,6 +11,7 @@ namespace {
 // Eight lanes in a 64-bit word; a lane's mask bit is its top bit.
 struct WordOps {
     using Vec = std::uint64_t;
+    using Truth = Vec;
     static constexpr std::size_t Width = 8;
     static constexpr int LaneShift = 3;
     static constexpr std::uint64_t FullMask = 0x8080808080808080ULL;

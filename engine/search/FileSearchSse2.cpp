@@ -11,6 +11,7 @@ namespace {
 
 struct Sse2Ops {
     using Vec = __m128i;
+    using Truth = Vec;
     static constexpr std::size_t Width = 16;
     static constexpr int LaneShift = 0;
     static constexpr std::uint64_t FullMask = 0xFFFF;
