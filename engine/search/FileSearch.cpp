@@ -1,6 +1,7 @@
 #include "search/FileSearch.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "files/FileAccess.h"
 #include "search/FileSearchScan.h"
@@ -52,9 +53,17 @@ SearchHit SearchFile(const std::string& path,
 SearchHit SearchInFile(const std::string& path, const SearchPattern& pattern,
                        SearchDirection direction, std::int64_t from,
                        const FileSearchOptions& options) {
-    if (pattern.Length() == 0) return {};
+    return SearchAnyInFile(path, {&pattern, 1}, direction, from, options);
+}
+
+SearchHit SearchAnyInFile(const std::string& path, std::span<const SearchPattern> patterns,
+                          SearchDirection direction, std::int64_t from,
+                          const FileSearchOptions& options) {
+    if (std::all_of(patterns.begin(), patterns.end(),
+                    [](const SearchPattern& pattern) { return pattern.Length() == 0; }))
+        return {};
     return SearchFile(path, [&](const ByteReader& read, std::int64_t size) {
-        return SearchInSource(read, size, pattern, direction, from, options);
+        return SearchAnyInSource(read, size, patterns, direction, from, options);
     });
 }
 
@@ -62,28 +71,62 @@ SearchHit SearchInSourceWith(const ByteReader& read, std::int64_t size,
                              const SearchPattern& pattern, SearchDirection direction,
                              std::int64_t from, const FileSearchOptions& options,
                              const ScanSettings& settings) {
-    const auto n = static_cast<std::int64_t>(pattern.Length());
+    return SearchAnyInSourceWith(read, size, {&pattern, 1}, direction, from, options, settings);
+}
+
+SearchHit SearchAnyInSourceWith(const ByteReader& read, std::int64_t size,
+                                std::span<const SearchPattern> patterns, SearchDirection direction,
+                                std::int64_t from, const FileSearchOptions& options,
+                                const ScanSettings& settings) {
     const bool backward = direction == SearchDirection::Backward;
-    // The bytes an occurrence may lie in: from the start on, or up to n - 1 past `from`.
     const std::int64_t first = backward ? 0 : std::max<std::int64_t>(from, 0);
-    // Up to n - 1 past `from`, as a distance: `from` may lie within n of 2^63.
+    const std::int64_t startsBelow = backward ? std::clamp<std::int64_t>(from, 0, size) : size;
+    const auto nearer = [backward](const SearchHit& a, const SearchHit& b) {
+        if (!b.Found()) return a.Found();
+        if (!a.Found() || a.Offset == b.Offset) return a.Found() && a.Pattern < b.Pattern;
+        return backward ? a.Offset > b.Offset : a.Offset < b.Offset;
+    };
+    SearchHit wildcards;  // the nearest of the patterns of wildcards only: nothing to read
+    std::vector<std::size_t> scanned;  // the others that fit, by their index
+    std::int64_t longest = 0;
+    for (std::size_t k = 0; k < patterns.size(); ++k) {
+        const auto n = static_cast<std::int64_t>(patterns[k].Length());
+        if (n == 0 || n > size - first || startsBelow <= first) continue;  // no start fits
+        if (std::count(patterns[k].Any.begin(), patterns[k].Any.end(), true) == n) {
+            const SearchHit at{backward ? std::min(startsBelow - 1, size - n) : first, false, k};
+            if (nearer(at, wildcards)) wildcards = at;
+            continue;
+        }
+        scanned.push_back(k);
+        longest = std::max(longest, n);
+    }
+    if (scanned.empty()) return wildcards;
+    // The bytes an occurrence may lie in: from the start on, or up to n - 1 past `from` (n:
+    // the longest pattern's length), as a distance: `from` may lie within n of 2^63.
     const std::int64_t last =
-        backward && from < size && size - std::max<std::int64_t>(from, 0) > n - 1
-            ? std::max<std::int64_t>(from, 0) + n - 1
-            : size;
-    if (n == 0 || first >= std::min(last, size) || n > std::min(last, size) - first) return {};
-    const std::int64_t end = std::min(last, size);
-    if (std::count(pattern.Any.begin(), pattern.Any.end(), true) == n)
-        return {backward ? end - n : first};  // any bytes at all: nothing to read
-    const PreparedPattern prepared = PreparePattern(pattern);
+        backward && size - startsBelow > longest - 1 ? startsBelow + longest - 1 : size;
+    std::vector<PreparedPattern> prepared;
+    prepared.reserve(scanned.size());
+    for (const std::size_t k : scanned) prepared.push_back(PreparePattern(patterns[k]));
     const RegionFinder find = settings.Finder ? settings.Finder : FinderFor(settings.Kernel);
-    return RunScan({read, prepared, find, first, end, backward}, options, settings);
+    ScanJob job{read, prepared, find, first, last, backward};
+    job.StartsBelow = startsBelow;
+    SearchHit hit = RunScan(job, options, settings);
+    if (hit.Stopped) return hit;
+    hit.Pattern = hit.Found() ? scanned[hit.Pattern] : 0;
+    return nearer(wildcards, hit) ? wildcards : hit;
 }
 
 SearchHit SearchInSource(const ByteReader& read, std::int64_t size, const SearchPattern& pattern,
                          SearchDirection direction, std::int64_t from,
                          const FileSearchOptions& options) {
     return SearchInSourceWith(read, size, pattern, direction, from, options, ScanSettings{});
+}
+
+SearchHit SearchAnyInSource(const ByteReader& read, std::int64_t size,
+                            std::span<const SearchPattern> patterns, SearchDirection direction,
+                            std::int64_t from, const FileSearchOptions& options) {
+    return SearchAnyInSourceWith(read, size, patterns, direction, from, options, ScanSettings{});
 }
 
 }  // namespace sorvel

@@ -9,14 +9,16 @@
 // such a >= `from`; backwards, the largest a < `from`. No occurrence: Offset -1. A stop
 // request ends the scan with Offset -1 and Stopped set. An empty pattern, an empty path, a
 // missing or empty file give -1 (an empty one is opened only to see that it gives no bytes,
-// as procfs files of size 0 do); a file that cannot be opened or read throws FileError. Offsets are 64-bit, patterns of any length. The file is read, never
-// mapped, and closed on every path out of the scan.
+// as procfs files of size 0 do); a file that cannot be opened or read throws FileError. Offsets are
+// 64-bit, patterns of any length. The file is read, never mapped, and closed on every path out of
+// the scan.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -74,7 +76,8 @@ struct FileSearchOptions {
 // What a scan found: the offset, or -1 when there is none or the scan was stopped first.
 struct SearchHit {
     std::int64_t Offset = -1;
-    bool Stopped = false;  // a stop request ended the scan before it reached its end
+    bool Stopped = false;     // a stop request ended the scan before it reached its end
+    std::size_t Pattern = 0;  // of several patterns scanned at once, the index of the one found
     bool Found() const { return Offset >= 0; }
     friend bool operator==(const SearchHit&, const SearchHit&) = default;
 };
@@ -136,6 +139,17 @@ SearchHit SearchInFile(const std::string& path, const SearchPattern& pattern,
 SearchHit SearchInSource(const ByteReader& read, std::int64_t size, const SearchPattern& pattern,
                          SearchDirection direction, std::int64_t from,
                          const FileSearchOptions& options);
+
+// Several patterns in one pass of reads (a typed text's forms, of different lengths): the
+// nearest occurrence of any of them, as the nearest of each one's own scan would be (at one
+// offset, the pattern first in the list); the hit's Pattern is its index. No pattern, or
+// empty ones only: found nowhere, nothing opened.
+SearchHit SearchAnyInFile(const std::string& path, std::span<const SearchPattern> patterns,
+                          SearchDirection direction, std::int64_t from,
+                          const FileSearchOptions& options);
+SearchHit SearchAnyInSource(const ByteReader& read, std::int64_t size,
+                            std::span<const SearchPattern> patterns, SearchDirection direction,
+                            std::int64_t from, const FileSearchOptions& options);
 
 // The file at `path` as a byte source: runs `search` on a reader of its bytes and its size
 // (taken once, as GetContentSize64 takes it), then closes it, on every path. Nothing found

@@ -3,10 +3,13 @@
 // that tests and benches turn (kernel, read size, when and how to split). Internal to the
 // search: the split over threads (FileSearchSplit.h) runs this scan, never the other way.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <span>
 
 #include "search/FileSearch.h"
 #include "search/FileSearchKernels.h"
@@ -36,11 +39,12 @@ struct ScanSettings {
     RegionFinder Finder = nullptr;
 };
 
-// What one scan looks for and where: the first (or, backwards, the last) occurrence of the
-// pattern that lies wholly in the bytes from First up to Last.
+// What one scan looks for and where: the first (or, backwards, the last) occurrence of any
+// of the patterns that lies wholly in the bytes from First up to Last and begins below
+// StartsBelow; at one offset, the pattern that comes first in the list.
 struct ScanJob {
     const ByteReader& Read;
-    const PreparedPattern& Pattern;
+    std::span<const PreparedPattern> Patterns;
     RegionFinder Find;
     std::int64_t First = 0;
     std::int64_t Last = 0;
@@ -50,6 +54,16 @@ struct ScanJob {
     // be read on up to ReadEnd.
     const RegexPattern* Regex = nullptr;
     std::int64_t ReadEnd = 0;
+    // No occurrence begins at or past this offset, however short its pattern (a backward
+    // scan's `from`; Last alone bounds the longest pattern's starts).
+    std::int64_t StartsBelow = std::numeric_limits<std::int64_t>::max();
+
+    // Pieces and reads overlap by this pattern's length less one.
+    std::size_t Longest() const {
+        std::size_t longest = 0;
+        for (const PreparedPattern& pattern : Patterns) longest = std::max(longest, pattern.Length);
+        return longest;
+    }
 };
 
 // Told each chunk as it is read (its offset and the bytes it got); false ends the scan.
@@ -61,6 +75,7 @@ struct RangeEnd {
     // The range was not scanned to its end: the source gave no bytes where some were
     // asked for, or `onChunk` said to stop.
     bool CutShort = false;
+    std::size_t Pattern = 0;  // the index of the occurrence's pattern
 };
 
 class RegexRanges;
@@ -76,8 +91,9 @@ public:
     RangeScanner& operator=(const RangeScanner&) = delete;
 
     // The first (backwards: the last) occurrence that lies wholly in the bytes from `first`
-    // up to `last`.
-    RangeEnd Scan(std::int64_t first, std::int64_t last, const ChunkRead& onChunk);
+    // up to `last` and begins below `startsBelow`.
+    RangeEnd Scan(std::int64_t first, std::int64_t last, std::int64_t startsBelow,
+                  const ChunkRead& onChunk);
 
 private:
     const ScanJob& job_;
@@ -85,10 +101,15 @@ private:
     std::unique_ptr<RegexRanges> regex_;  // a regular expression's
 };
 
-// SearchInSource with the given settings (defined with it, in FileSearch.cpp).
+// SearchInSource and SearchAnyInSource with the given settings (defined with them, in
+// FileSearch.cpp).
 SearchHit SearchInSourceWith(const ByteReader& read, std::int64_t size,
                              const SearchPattern& pattern, SearchDirection direction,
                              std::int64_t from, const FileSearchOptions& options,
                              const ScanSettings& settings);
+SearchHit SearchAnyInSourceWith(const ByteReader& read, std::int64_t size,
+                                std::span<const SearchPattern> patterns, SearchDirection direction,
+                                std::int64_t from, const FileSearchOptions& options,
+                                const ScanSettings& settings);
 
 }  // namespace sorvel

@@ -38,7 +38,8 @@ constexpr std::size_t MaxSplitPattern = std::size_t{1} << 20;
 constexpr std::int64_t MaxPieces = 65536;
 
 // The job's bytes in pieces whose bounds are multiples of the piece size, numbered in
-// file order; each piece owns the bytes up to the next one's start, and reads n - 1 more.
+// file order; each piece owns the starts up to the next one's, and reads n - 1 bytes more
+// (n: the longest pattern's length).
 class Pieces {
 public:
     Pieces(const ScanJob& job, std::int64_t pieceBytes)
@@ -46,7 +47,7 @@ public:
           last_(job.Last),
           bytes_(pieceBytes),
           base_(job.First / pieceBytes),
-          overlap_(static_cast<std::int64_t>(job.Pattern.Length) - 1),
+          overlap_(static_cast<std::int64_t>(job.Longest()) - 1),
           backward_(job.Backward) {}
 
     std::int64_t Count() const { return (last_ - 1) / bytes_ - base_ + 1; }
@@ -109,7 +110,7 @@ public:
         threads_.reserve(static_cast<std::size_t>(threads));
         for (int t = 0; t < threads; ++t) {
             scanners_.push_back(std::make_unique<RangeScanner>(
-                job_, readBytes, pieceBytes + static_cast<std::int64_t>(job_.Pattern.Length)));
+                job_, readBytes, pieceBytes + static_cast<std::int64_t>(job_.Longest())));
             active_.fetch_add(1);
             try {
                 threads_.emplace_back([this, scanner = scanners_.back().get()] { Work(*scanner); });
@@ -143,6 +144,7 @@ public:
 private:
     struct Outcome {
         std::int64_t Offset = -1;
+        std::size_t Pattern = 0;
         std::exception_ptr Error;
     };
 
@@ -160,15 +162,17 @@ private:
             Outcome& outcome = outcomes_[static_cast<std::size_t>(i)];
             bool decides = false;
             try {
-                const RangeEnd range = scanner.Scan(
-                    begin, pieces_.ReadEnd(j), [&](std::int64_t offset, std::size_t got) {
-                        const std::int64_t own =
-                            std::min(offset + static_cast<std::int64_t>(got), end) -
-                            std::max(offset, begin);
-                        if (own > 0) Count(static_cast<std::uint64_t>(own));
-                        return wanted();
-                    });
+                const RangeEnd range =
+                    scanner.Scan(begin, pieces_.ReadEnd(j), std::min(end, job_.StartsBelow),
+                                 [&](std::int64_t offset, std::size_t got) {
+                                     const std::int64_t own =
+                                         std::min(offset + static_cast<std::int64_t>(got), end) -
+                                         std::max(offset, begin);
+                                     if (own > 0) Count(static_cast<std::uint64_t>(own));
+                                     return wanted();
+                                 });
                 outcome.Offset = range.Offset;
+                outcome.Pattern = range.Pattern;
                 // The source ran dry inside the piece: a scan in order would end there.
                 decides = range.Offset >= 0 || (range.CutShort && wanted());
             } catch (...) {
@@ -199,7 +203,7 @@ private:
     SearchHit Decide(std::int64_t best) const {
         const Outcome& outcome = outcomes_[static_cast<std::size_t>(best)];
         if (outcome.Error) std::rethrow_exception(outcome.Error);
-        return {outcome.Offset};
+        return {outcome.Offset, false, outcome.Pattern};
     }
 
     const ScanJob& job_;
@@ -227,7 +231,7 @@ std::optional<SearchHit> ScanSplit(const ScanJob& job, const ScanSettings& setti
                             : static_cast<int>(std::min<std::int64_t>(
                                   UsableCores(), std::max<std::int64_t>(
                                                      2, (job.Last - job.First) / MinThreadBytes)));
-    if (threads < 2 || job.Pattern.Length > MaxSplitPattern) return std::nullopt;
+    if (threads < 2 || job.Longest() > MaxSplitPattern) return std::nullopt;
     const std::int64_t pieceBytes = PieceBytesFor(settings, job.Last - job.First, threads);
     SplitScan scan(job, pieceBytes);
     if (scan.Count() < 2) return std::nullopt;
@@ -248,12 +252,12 @@ SearchHit RunScan(const ScanJob& job, const FileSearchOptions& options,
         if (const std::optional<SearchHit> hit = ScanSplit(job, settings, clock)) return *hit;
     }
     RangeScanner scanner(job, settings.ReadBytes, total);
-    const RangeEnd end =
-        scanner.Scan(job.First, job.Last, [&](std::int64_t offset, std::size_t got) {
+    const RangeEnd end = scanner.Scan(
+        job.First, job.Last, job.StartsBelow, [&](std::int64_t offset, std::size_t got) {
             return clock.Scanned(got,
                                  job.Backward ? offset : offset + static_cast<std::int64_t>(got));
         });
-    return {end.Offset, clock.Stopped()};
+    return {end.Offset, clock.Stopped(), end.Pattern};
 }
 
 }  // namespace sorvel

@@ -313,7 +313,7 @@ SearchHit SearchRegexInSourceWith(const ByteReader& read, std::int64_t size,
     if (first >= last) return {};
     PreparedPattern oneByte;  // pieces that do not overlap: a line is read on instead
     oneByte.Length = 1;
-    return RunScan({read, oneByte, nullptr, first, last, backward, &pattern, size}, options,
+    return RunScan({read, {&oneByte, 1}, nullptr, first, last, backward, &pattern, size}, options,
                    settings);
 }
 

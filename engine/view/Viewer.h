@@ -133,8 +133,8 @@ public:
     SearchHit FindFromBar(const std::optional<SearchPattern>& pattern, bool backward);
     // The same for a regular expression compiled for the mode on view.
     SearchHit FindFromBar(const RegexPattern& pattern, bool backward);
-    // The same for a typed text's patterns (TypedPatternsInMode): one scan each, the nearest
-    // occurrence of any; `length` gets its pattern's length. None: found nowhere.
+    // The same for a typed text's patterns (TypedPatternsInMode): one scan of them all, the
+    // nearest occurrence of any; `length` gets its pattern's length. None: found nowhere.
     SearchHit FindTypedFromBar(const std::vector<SearchPattern>& patterns, bool backward,
                                std::size_t* length = nullptr);
     // The page bar at the row holding `offset` (clamped to Max), that row's address selected

@@ -93,17 +93,16 @@ void Viewer::SearchFileFromBar(const std::optional<SearchPattern>& pattern, bool
 
 SearchHit Viewer::FindTypedFromBar(const std::vector<SearchPattern>& patterns, bool backward,
                                    std::size_t* length) {
-    SearchHit hit;  // no pattern: found nowhere, nothing scanned
-    for (const SearchPattern& pattern : patterns) {
-        const SearchHit found = FindFromBar(pattern, backward);
-        if (found.Stopped) return found;
-        const bool nearer =
-            !hit.Found() || (backward ? found.Offset > hit.Offset : found.Offset < hit.Offset);
-        if (found.Found() && nearer) {
-            hit = found;
-            if (length != nullptr) *length = pattern.Length();
-        }
-    }
+    if (patterns.empty()) return {};  // found nowhere, nothing scanned
+    std::size_t which = 0;
+    const SearchHit hit =
+        FindFromBarWith(backward, [&](const std::string& path, SearchDirection direction,
+                                      std::int64_t from, const FileSearchOptions& options) {
+            const SearchHit found = SearchAnyInFile(path, patterns, direction, from, options);
+            which = found.Pattern;
+            return found;
+        });
+    if (hit.Found() && length != nullptr) *length = patterns[which].Length();
     return hit;
 }
 

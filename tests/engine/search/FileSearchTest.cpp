@@ -150,51 +150,61 @@ TEST(FileSearchTest, EventsAfterEvery101BlocksOfBytes) {
 
 // A stop asked for in the events ends the scan right after them, as Stopped, in one thread
 // or split, either way; the progress the events see only grows, and never claims bytes
-// not yet scanned. Without a stop the events come as often backwards as forwards.
+// not yet scanned. Without a stop the events come as often backwards as forwards, and
+// several patterns read the bytes once.
 TEST(FileSearchTest, StopAtTheNextEventsAndProgress) {
     test::TempFolder folder;
     const std::int64_t size = 10 * MiB;
     const std::string path = folder.WriteSparse("sparse", size, {});
-    const SearchPattern pattern = SearchPattern::Text("x", Tables1251);
+    // One pattern, and three of different lengths in one pass.
+    const std::vector<std::vector<SearchPattern>> patternSets = {
+        {SearchPattern::Text("x", Tables1251)},
+        {SearchPattern::Text("xyz", Tables1251), SearchPattern::Text("x", Tables1251),
+         SearchPattern::Text("wvutsrqp", Tables1251)}};
     const auto periods = size / static_cast<std::int64_t>(SearchEventBytes);
-    for (const ScanSettings& settings :
-         {ScanSettings{.Threads = 1},
-          ScanSettings{.SplitFrom = 2, .Threads = 4, .PieceBytes = 1 << 20}}) {
-        for (const SearchDirection direction :
-             {SearchDirection::Forward, SearchDirection::Backward}) {
-            const bool back = direction == SearchDirection::Backward;
-            SCOPED_TRACE(testing::Message()
-                         << settings.Threads << " threads" << (back ? ", backwards" : ""));
-            for (const int stopAt : {3, 0, -1}) {  // at the third events, before the start, never
-                std::stop_source stop;
-                if (stopAt == 0) stop.request_stop();
-                int calls = 0;
-                std::vector<SearchProgress> seen;
-                FileSearchOptions options;
-                options.Progress = [&](const SearchProgress& progress) {
-                    seen.push_back(progress);
-                };
-                options.ProcessEvents = [&] {
-                    if (++calls == stopAt) stop.request_stop();
-                };
-                options.Stop = stop.get_token();
-                const SearchHit hit = SearchFile(path, [&](const ByteReader& read, std::int64_t) {
-                    return SearchInSourceWith(read, size, pattern, direction, back ? size : 0,
-                                              options, settings);
-                });
-                EXPECT_EQ(hit, (SearchHit{-1, stopAt >= 0})) << stopAt;
-                EXPECT_EQ(calls, stopAt >= 0 ? stopAt : periods) << stopAt;
-                ASSERT_EQ(seen.size(), static_cast<std::size_t>(calls));
-                for (std::size_t k = 0; k < seen.size(); ++k) {
-                    const SearchProgress& p = seen[k];
-                    EXPECT_EQ(p.Total, size);
-                    EXPECT_GE(p.Scanned, static_cast<std::int64_t>((k + 1) * SearchEventBytes));
-                    EXPECT_LE(p.Scanned, size);
-                    EXPECT_LE(back ? size - p.Reached : p.Reached, p.Scanned) << k;
-                    if (k > 0) {
-                        EXPECT_GE(p.Scanned, seen[k - 1].Scanned);
-                        EXPECT_GE(back ? seen[k - 1].Reached : p.Reached,
-                                  back ? p.Reached : seen[k - 1].Reached);
+    for (const std::vector<SearchPattern>& patterns : patternSets) {
+        for (const ScanSettings& settings :
+             {ScanSettings{.Threads = 1},
+              ScanSettings{.SplitFrom = 2, .Threads = 4, .PieceBytes = 1 << 20}}) {
+            for (const SearchDirection direction :
+                 {SearchDirection::Forward, SearchDirection::Backward}) {
+                const bool back = direction == SearchDirection::Backward;
+                SCOPED_TRACE(testing::Message()
+                             << patterns.size() << " patterns, " << settings.Threads << " threads"
+                             << (back ? ", backwards" : ""));
+                for (const int stopAt :
+                     {3, 0, -1}) {  // at the third events, before the start, never
+                    std::stop_source stop;
+                    if (stopAt == 0) stop.request_stop();
+                    int calls = 0;
+                    std::vector<SearchProgress> seen;
+                    FileSearchOptions options;
+                    options.Progress = [&](const SearchProgress& progress) {
+                        seen.push_back(progress);
+                    };
+                    options.ProcessEvents = [&] {
+                        if (++calls == stopAt) stop.request_stop();
+                    };
+                    options.Stop = stop.get_token();
+                    const SearchHit hit =
+                        SearchFile(path, [&](const ByteReader& read, std::int64_t) {
+                            return SearchAnyInSourceWith(read, size, patterns, direction,
+                                                         back ? size : 0, options, settings);
+                        });
+                    EXPECT_EQ(hit, (SearchHit{-1, stopAt >= 0})) << stopAt;
+                    EXPECT_EQ(calls, stopAt >= 0 ? stopAt : periods) << stopAt;
+                    ASSERT_EQ(seen.size(), static_cast<std::size_t>(calls));
+                    for (std::size_t k = 0; k < seen.size(); ++k) {
+                        const SearchProgress& p = seen[k];
+                        EXPECT_EQ(p.Total, size);
+                        EXPECT_GE(p.Scanned, static_cast<std::int64_t>((k + 1) * SearchEventBytes));
+                        EXPECT_LE(p.Scanned, size);
+                        EXPECT_LE(back ? size - p.Reached : p.Reached, p.Scanned) << k;
+                        if (k > 0) {
+                            EXPECT_GE(p.Scanned, seen[k - 1].Scanned);
+                            EXPECT_GE(back ? seen[k - 1].Reached : p.Reached,
+                                      back ? p.Reached : seen[k - 1].Reached);
+                        }
                     }
                 }
             }
@@ -269,6 +279,14 @@ TEST(FileSearchTest, ReadErrorsInFileOrder) {
         const ScanSettings settings{.SplitFrom = splitFrom, .Threads = 3, .PieceBytes = 100000};
         EXPECT_EQ(FindInSourceWith(failing, size, "abc", 0, Tables1251, {}, settings), 1000);
         EXPECT_THROW(FindInSourceWith(failing, size, "abc", 2000, Tables1251, {}, settings),
+                     FileError);
+        const std::vector<SearchPattern> several = {SearchPattern::Text("abcd", Tables1251),
+                                                    SearchPattern::Text("bc", Tables1251)};
+        EXPECT_EQ(SearchAnyInSourceWith(failing, size, several, SearchDirection::Forward, 0, {},
+                                        settings),
+                  (SearchHit{1001, false, 1}));
+        EXPECT_THROW(SearchAnyInSourceWith(failing, size, several, SearchDirection::Forward, 2000,
+                                           {}, settings),
                      FileError);
     }
 }

@@ -37,7 +37,8 @@ std::int64_t Nearest(const std::vector<SearchPattern>& patterns, SearchDirection
     return best;
 }
 
-// A typed text's patterns found where expected, searched as the command does and every way.
+// A typed text's patterns found where expected, each one's scan and one scan of them all,
+// every way.
 void ExpectFoundEveryWay(const std::string& path, CodePageMode mode, std::u32string_view typed,
                          SearchDirection direction, std::int64_t from, std::int64_t expected) {
     const std::vector<SearchPattern> patterns = TypedPatternsInMode(mode, typed);
@@ -54,6 +55,11 @@ void ExpectFoundEveryWay(const std::string& path, CodePageMode mode, std::u32str
             });
         };
         EXPECT_EQ(Nearest(patterns, direction, search), expected) << test::ScanWayName(settings);
+        const SearchHit onePass =
+            SearchFile(path, [&](const ByteReader& source, std::int64_t size) {
+                return SearchAnyInSourceWith(source, size, patterns, direction, from, {}, settings);
+            });
+        EXPECT_EQ(onePass.Offset, expected) << test::ScanWayName(settings) << ", one pass";
     }
 }
 
