@@ -1,8 +1,10 @@
 // The in-file search of a typed text in UTF-8 beside the same length of ASCII in WIN, on a
 // page-cached file of mixed Latin, Cyrillic, Greek and Chinese UTF-8 text (1 GiB by
-// default; SORVEL_BENCH_MIB sets the size), with the match at its very end: every pattern a
-// typed text takes is scanned, as the search command scans them, split over the search's
-// threads. Figures are medians of SORVEL_BENCH_ROUNDS interleaved rounds (default 5).
+// default; SORVEL_BENCH_MIB sets the size), with the match at its very end: the search
+// command's own scan (the viewer's, from the first page, over every pattern the typed text
+// takes), split over the search's threads. For comparison, the way before: one scan of the
+// file for each pattern, the nearest taken. Figures are medians of SORVEL_BENCH_ROUNDS
+// interleaved rounds (default 5).
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -16,6 +18,11 @@
 #include "BenchFolder.h"
 #include "search/FileSearch.h"
 #include "search/ModeSearchPattern.h"
+#include "text/MemoryTextPane.h"
+#include "view/Dialogs.h"
+#include "view/PageBar.h"
+#include "view/Viewer.h"
+#include "view/WindowSurface.h"
 
 namespace {
 
@@ -26,8 +33,8 @@ std::int64_t EnvNumber(const char* name, std::int64_t fallback) {
     return value != nullptr ? std::atoll(value) : fallback;
 }
 
-// Forwards from the start, the nearest of the typed text's patterns.
-std::int64_t Find(const std::string& path, CodePageMode mode, std::u32string_view typed) {
+// One scan of the file for each pattern, the nearest taken: the search before one pass.
+std::int64_t FindEachAlone(const std::string& path, CodePageMode mode, std::u32string_view typed) {
     std::int64_t best = -1;
     for (const SearchPattern& pattern : TypedPatternsInMode(mode, typed)) {
         const std::int64_t at = SearchInFile(path, pattern, SearchDirection::Forward, 0, {}).Offset;
@@ -36,10 +43,34 @@ std::int64_t Find(const std::string& path, CodePageMode mode, std::u32string_vie
     return best;
 }
 
+// The file in the paged view in one mode, as the window shows it, to search from its bar.
+class PagedView {
+public:
+    PagedView(const std::string& path, CodePageMode mode)
+        : viewer_(pane_, bar_, surface_, dialogs_) {
+        viewer_.OpenFile(path);
+        viewer_.ChooseCodePage(mode);
+        viewer_.ShowPagedView(false, 23, 0);
+        if (viewer_.State().WholeFileView) throw std::runtime_error("the file is shown whole");
+    }
+    // The search command's scan forwards from the first page.
+    std::int64_t Find(CodePageMode mode, std::u32string_view typed) {
+        return viewer_.FindTypedFromBar(TypedPatternsInMode(mode, typed), false).Offset;
+    }
+
+private:
+    MemoryTextPane pane_;
+    PageBar bar_;
+    MemorySurface surface_;
+    RecordingDialogs dialogs_;
+    Viewer viewer_;
+};
+
 struct Contender {
     const char* Name;
     CodePageMode Mode;
     std::u32string Typed;
+    bool EachAlone = false;  // one scan per pattern instead of the command's
     std::vector<double> Seconds;
 };
 
@@ -66,16 +97,23 @@ int main() {
             out << tail;
         }
         std::vector<Contender> contenders = {
-            {"WIN, ASCII of 8", CodePageMode::Win, U"ellinika", {}},
-            {"UTF-8, Greek of 8", CodePageMode::Utf8, U"ελληνικά", {}},
-            {"UTF-8, Chinese of 8", CodePageMode::Utf8, U"中文汉字测试数据", {}},
-            {"WIN, ASCII kiss", CodePageMode::Win, U"kiss", {}},
-            {"UTF-8, kiss (k, s in 3 and 2 lengths)", CodePageMode::Utf8, U"kiss", {}},
+            {"WIN, ASCII of 8", CodePageMode::Win, U"ellinika", false, {}},
+            {"UTF-8, Greek of 8", CodePageMode::Utf8, U"ελληνικά", false, {}},
+            {"UTF-8, Chinese of 8", CodePageMode::Utf8, U"中文汉字测试数据", false, {}},
+            {"WIN, ASCII kiss", CodePageMode::Win, U"kiss", false, {}},
+            {"UTF-8, kiss (k, s in 3 and 2 lengths)", CodePageMode::Utf8, U"kiss", false, {}},
+            {"UTF-8, Greek, each pattern alone", CodePageMode::Utf8, U"ελληνικά", true, {}},
+            {"UTF-8, kiss, each pattern alone", CodePageMode::Utf8, U"kiss", true, {}},
         };
+        PagedView win(path, CodePageMode::Win);
+        PagedView utf8(path, CodePageMode::Utf8);
         for (int round = 0; round < rounds + 1; ++round) {
             for (Contender& c : contenders) {
                 const auto start = std::chrono::steady_clock::now();
-                if (Find(path, c.Mode, c.Typed) < 0) throw std::runtime_error("not found");
+                const std::int64_t found =
+                    c.EachAlone ? FindEachAlone(path, c.Mode, c.Typed)
+                                : (c.Mode == CodePageMode::Win ? win : utf8).Find(c.Mode, c.Typed);
+                if (found < 0) throw std::runtime_error("not found");
                 const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
                 if (round > 0) c.Seconds.push_back(took.count());  // the first reads it in
             }
