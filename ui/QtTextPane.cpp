@@ -244,6 +244,14 @@ void QtTextPane::SetSelStart(std::int64_t index) {
     AnnounceCaret(*this);
 }
 
+void QtTextPane::SetSelection(std::int64_t anchor, std::int64_t caret) {
+    anchor_ = layout_.Normalized(anchor);
+    caret_ = layout_.Normalized(caret);
+    goalX_ = -1;
+    viewport()->update();
+    AnnounceCaret(*this);
+}
+
 void QtTextPane::SetSelLength(std::int64_t length) {
     const std::int64_t start = SelStart();
     anchor_ = start;
@@ -285,10 +293,10 @@ QString QtTextPane::RowText(std::int64_t row) const {
                            false);
 }
 
-QString QtTextPane::SelectedText() const {
+QString QtTextPane::SelectedText(bool quiet) const {
     if (CopySource) {
-        if (const std::optional<std::u32string> text = CopySource(SelStart(), SelLength()))
-            return PaneCopyText(*text);
+        if (const std::optional<std::string> text = CopySource(quiet))
+            return QString::fromStdString(*text);
     }
     return PaneCopyText(
         std::u32string_view(layout_.Text())
@@ -297,7 +305,10 @@ QString QtTextPane::SelectedText() const {
 }
 
 void QtTextPane::Copy() const {
-    if (SelLength() > 0) QGuiApplication::clipboard()->setText(SelectedText());
+    // The source's selection may lie off the page, where the pane shows none of it.
+    if (SelLength() == 0 && !CopySource) return;
+    if (const QString text = SelectedText(); !text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
 }
 
 void QtTextPane::SelectAll() {
@@ -311,8 +322,9 @@ void QtTextPane::SelectAll() {
 
 void QtTextPane::OfferSelection() const {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (SelLength() > 0 && clipboard->supportsSelection())
-        clipboard->setText(SelectedText(), QClipboard::Selection);
+    if (SelLength() == 0 || !clipboard->supportsSelection()) return;
+    if (const QString text = SelectedText(true); !text.isEmpty())
+        clipboard->setText(text, QClipboard::Selection);
 }
 
 // The last index a row's caret may take: past its last character, except on a wrapped row,

@@ -57,6 +57,8 @@ public:
     std::int64_t SelLength() const override;
     void SetSelStart(std::int64_t index) override;
     void SetSelLength(std::int64_t length) override;
+    std::int64_t SelAnchor() const override { return anchor_; }
+    void SetSelection(std::int64_t anchor, std::int64_t caret) override;
 
     void SetWordWrap(bool on) override;
     bool WordWrap() const override { return wordWrap_; }
@@ -78,18 +80,19 @@ public:
     // The rows as laid out now, and the text each shows (a TAB as a TAB); for tests.
     std::int64_t RowCount() const { return layout_.RowCount(); }
     QString RowText(std::int64_t row) const;
-    // The selection's text as copying puts it (PaneCopyText).
-    QString SelectedText() const;
+    // The selection's text as copying puts it (PaneCopyText, or the CopySource's).
+    QString SelectedText(bool quiet = false) const;
     void Copy() const;
     // Selects the whole text, and offers it as the primary selection, as a mouse selection.
     void SelectAll();
 
     // Memo1KeyDown: runs before the pane's own handling of every key pressed in it.
     std::function<void(QKeyEvent*)> OnKeyDown;
-    // The text copying takes of a selection, when the pane's own is not it (the line view's
-    // margin); nothing: the pane's own.
-    std::function<std::optional<std::u32string>(std::int64_t start, std::int64_t length)>
-        CopySource;
+    // The text copying takes, when the pane's selection is not it (the line view's, which
+    // reaches beyond the page and leaves out the margin), in UTF-8: nothing for the pane's
+    // own, an empty text for nothing to copy. `quiet`: for the selection clipboard, which
+    // says nothing of a selection too large to copy.
+    std::function<std::optional<std::string>(bool quiet)> CopySource;
     // Set by OnKeyDown when it has done all the key does: the pane's own handling is skipped.
     bool KeyTaken = false;
     // Lets the window add its own entries to the context menu, after the pane's own.

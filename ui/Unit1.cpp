@@ -147,8 +147,10 @@ void TForm1::CreateControls() {
     bitBtn3_ = MakeGlyphButton(this, {616, 8, 25, 25}, WrapGlyph(), "Завернуть длинные строки");
     scanOverlay1_ = new ScanOverlay(memo1_);
     paneNote1_ = new PaneNote(memo1_);
-    memo1_->CopySource = [this](std::int64_t start, std::int64_t length) {
-        return viewer_ ? viewer_->LineViewCopyText(start, length) : std::nullopt;
+    memo1_->CopySource = [this](bool quiet) {
+        std::optional<std::string> text;
+        if (viewer_) RunGuarded(dialogs_, [&] { text = viewer_->LineViewCopy(quiet); });
+        return text;
     };
     // The line view's page is as many lines as the pane shows: rendered again once the pane's
     // size or font settle (a window not yet shown has neither), after the events that did it.
@@ -196,11 +198,11 @@ void TForm1::ConnectHandlers() {
     connect(bitBtn3_, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
     memo1_->OnKeyDown = [this](QKeyEvent* event) {
         Memo1KeyDown(*event);
-        // The line view moves by the file's rows itself: the pane's own scrolling of the
-        // page just rendered would skip what it did not show.
+        // The line view moves by the file's rows itself, and so does its selection with
+        // Shift: the pane's own scrolling of the page just rendered would skip what it did
+        // not show.
         const NavKey key = ToNavKey(event->key());
-        if (viewer_->State().LineView && key != NavKey::Other && key != NavKey::Escape &&
-            !(event->modifiers() & Qt::ShiftModifier))
+        if (viewer_->State().LineView && key != NavKey::Other && key != NavKey::Escape)
             memo1_->KeyTaken = true;
     };
     edit1_->installEventFilter(this);
@@ -277,7 +279,8 @@ void TForm1::Edit1KeyDown() {
 
 void TForm1::Memo1KeyDown(const QKeyEvent& event) {
     const NavKey key = ToNavKey(event.key());
-    RunCommand([this, key] { viewer_->Memo1KeyDown(key); });
+    const bool extend = event.modifiers() & Qt::ShiftModifier;
+    RunCommand([this, key, extend] { viewer_->Memo1KeyDown(key, extend); });
 }
 
 void TForm1::SetCaption(std::string_view caption) {

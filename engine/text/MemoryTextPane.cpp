@@ -17,6 +17,7 @@ void MemoryTextPane::SetRows(std::u32string_view rows) {
 void MemoryTextPane::NewText() {
     selStart_ = 0;
     selLength_ = 0;
+    backward_ = false;
     topLine_ = 0;
     ++writeCount_;
 }
@@ -29,10 +30,20 @@ void MemoryTextPane::AppendLineChars(std::u32string_view line) {
 void MemoryTextPane::SetSelStart(std::int64_t index) {
     selStart_ = std::clamp<std::int64_t>(index, 0, Size());
     selLength_ = 0;
+    backward_ = false;
 }
 
 void MemoryTextPane::SetSelLength(std::int64_t length) {
     selLength_ = std::clamp<std::int64_t>(length, 0, Size() - selStart_);
+    backward_ = false;
+}
+
+void MemoryTextPane::SetSelection(std::int64_t anchor, std::int64_t caret) {
+    anchor = std::clamp<std::int64_t>(anchor, 0, Size());
+    caret = std::clamp<std::int64_t>(caret, 0, Size());
+    selStart_ = std::min(anchor, caret);
+    selLength_ = std::abs(caret - anchor);
+    backward_ = caret < anchor;
 }
 
 void MemoryTextPane::ScrollLines(int delta) {

@@ -34,6 +34,10 @@ public:
     std::int64_t SelLength() const override { return selLength_; }
     void SetSelStart(std::int64_t index) override;
     void SetSelLength(std::int64_t length) override;
+    std::int64_t SelAnchor() const override {
+        return backward_ ? selStart_ + selLength_ : selStart_;
+    }
+    void SetSelection(std::int64_t anchor, std::int64_t caret) override;
 
     void SetWordWrap(bool on) override { wordWrap_ = on; }
     bool WordWrap() const override { return wordWrap_; }
@@ -60,6 +64,7 @@ private:
     PaneLayout layout_;
     std::int64_t selStart_ = 0;
     std::int64_t selLength_ = 0;
+    bool backward_ = false;  // the caret at the selection's start
     bool wordWrap_ = true;
     int focusCount_ = 0;
     int writeCount_ = 0;

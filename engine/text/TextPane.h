@@ -77,6 +77,15 @@ public:
     // Extends the selection from its start by `length` characters (clamped to the text),
     // leaves the caret at the selection's end and scrolls it into view.
     virtual void SetSelLength(std::int64_t length) = 0;
+    // The end of the selection that extending it keeps: its start, unless it was made
+    // backwards; and the other end, where the caret is.
+    virtual std::int64_t SelAnchor() const = 0;
+    std::int64_t SelCaret() const {
+        return SelAnchor() == SelStart() ? SelStart() + SelLength() : SelStart();
+    }
+    // Selects from `anchor` to `caret` (each clamped to the text, either first), the caret
+    // at `caret`, without scrolling.
+    virtual void SetSelection(std::int64_t anchor, std::int64_t caret) = 0;
 
     virtual void SetWordWrap(bool on) = 0;
     virtual bool WordWrap() const = 0;

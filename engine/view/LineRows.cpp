@@ -5,6 +5,7 @@
 
 #include "files/FileAccess.h"
 #include "text/CodePages.h"
+#include "text/PaneGlyphs.h"
 
 namespace sorvel {
 namespace {
@@ -16,6 +17,26 @@ constexpr std::int64_t WindowBack = std::int64_t{16} * 1024;
 constexpr std::int64_t ReadAlign = 4096;
 
 bool IsContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
+
+// Where the whole characters of a read end, so that the next read decodes the rest with
+// its own bytes: before a CR that may begin a CR LF, or in UTF-8 before a character cut off.
+std::size_t WholeEnd(std::string_view bytes, CodePageMode mode) {
+    if (bytes.empty()) return 0;
+    if (bytes.back() == '\r') return bytes.size() - 1;
+    if (mode != CodePageMode::Utf8) return bytes.size();
+    std::size_t lead = bytes.size() - 1;
+    while (lead > 0 && bytes.size() - lead < 4 &&
+           IsContinuation(static_cast<std::uint8_t>(bytes[lead])))
+        --lead;
+    const auto byte = static_cast<std::uint8_t>(bytes[lead]);
+    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    return lead + length > bytes.size() ? lead : bytes.size();
+}
+
+// The line view's codec: UTF-16 has no byte lines, its rows show their bytes as WIN does.
+const ModeCodec& LineCodec(CodePageMode mode) {
+    return CodecOf(mode == CodePageMode::Ucode ? CodePageMode::Win : mode);
+}
 
 }  // namespace
 
@@ -153,11 +174,51 @@ std::u32string LineRows::Text(const LineRow& row) {
     return LineRowText(mode_, Bytes(row), row.Start == 0).Chars;
 }
 
+std::string LineRows::CopyText(std::int64_t from, std::int64_t to, std::int64_t readBytes) {
+    from = std::clamp<std::int64_t>(from, 0, size_);
+    to = std::clamp<std::int64_t>(to, from, size_);
+    std::string text;
+    if (from >= to) return text;
+    text.reserve(static_cast<std::size_t>(to - from));
+    const ModeCodec& codec = LineCodec(mode_);
+    const ReadOnlyFile file(path_);
+    std::string piece;  // the bytes carried from the read before, then this read's
+    DecodedText chars;
+    for (std::int64_t at = from, next = from; next < to;) {
+        const std::size_t carried = piece.size();
+        const auto count = static_cast<std::size_t>(std::min(readBytes, to - next));
+        piece.resize(carried + count);
+        const std::size_t got = file.ReadAt(next, piece.data() + carried, count);
+        bytesRead_ += static_cast<std::int64_t>(got);
+        piece.resize(carried + got);
+        next += static_cast<std::int64_t>(got);
+        const bool last = got < count || next >= to;
+        const std::size_t whole = last ? piece.size() : WholeEnd(piece, mode_);
+        // Line by line: a line end is no character of the mode's, whatever the mode.
+        chars.Chars.clear();
+        for (std::size_t line = 0; line < whole;) {
+            std::size_t end = piece.find('\n', line);
+            const bool ended = end < whole;
+            if (!ended) end = whole;
+            std::size_t charsEnd = end;
+            if (ended && charsEnd > line && piece[charsEnd - 1] == '\r') --charsEnd;
+            codec.Decode(std::string_view(piece).substr(line, charsEnd - line),
+                         at == 0 && line == 0, false, chars);
+            if (ended) chars.Chars += U'\n';
+            line = ended ? end + 1 : end;
+        }
+        for (const char32_t c : chars.Chars)
+            AppendUtf8(text, c == U'\n' || c == U'\t' ? c : PaneGlyphOf(c));
+        piece.erase(0, whole);
+        at += static_cast<std::int64_t>(whole);
+        if (got < count) break;  // the file shrank: it ends here
+    }
+    return text;
+}
+
 DecodedText LineRowText(CodePageMode mode, std::string_view bytes, bool atFileStart, bool offsets) {
-    // UTF-16 has no byte lines: its rows show their bytes as WIN does.
     DecodedText text;
-    CodecOf(mode == CodePageMode::Ucode ? CodePageMode::Win : mode)
-        .Decode(bytes, atFileStart, offsets, text);
+    LineCodec(mode).Decode(bytes, atFileStart, offsets, text);
     return text;
 }
 

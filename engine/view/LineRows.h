@@ -58,6 +58,12 @@ public:
     // The row's characters as the pane holds them, decoded in the mode.
     std::u32string Text(const LineRow& row);
 
+    // The text of the bytes [from, to) as copying gives it, in UTF-8: each character as the
+    // pane shows it (a TAB as a TAB), each line end as LF. Read in pieces of `readBytes`,
+    // a character or a CR LF across two reads kept whole; the file shrunk ends it.
+    std::string CopyText(std::int64_t from, std::int64_t to,
+                         std::int64_t readBytes = std::int64_t{1} << 20);
+
     // Bytes read from the file so far (for the figures of the benchmarks).
     std::int64_t BytesRead() const { return bytesRead_; }
 

@@ -66,12 +66,20 @@ struct LineViewParts {
     std::jthread Count;
     bool Counting = false;            // started: after the first page, which the count would slow
     std::vector<LineRow> Page;        // the rows on view, top first
+    std::vector<LineRow> Shown;       // the rows in the pane (with word wrap, more than Page)
     std::int64_t Top = 0;             // the first row's start
     std::int64_t LastHit = -1;        // the last search hit shown, for F3 to go on after it
     std::int64_t MarginWidth = 0;     // characters before each row's text
     bool NumbersShown = false;        // the margin shows line numbers, not byte offsets
     std::uint64_t FollowedInode = 0;  // the file that follow reads, to see it replaced
     bool FollowedGone = false;        // a look of follow found no file under the name
+    // The selection in the file's bytes, which outlives the page: the end it is extended
+    // from and the caret's end (-1: none). The pane shows the part on view, as the view put
+    // it there last; a pane selection other than that is the user's new one.
+    std::int64_t SelAnchor = -1;
+    std::int64_t SelCaret = -1;
+    std::int64_t PlacedAnchor = 0;
+    std::int64_t PlacedCaret = 0;
 };
 
 }  // namespace sorvel

@@ -204,10 +204,13 @@ void Viewer::ShowPage() {
     Memo1.SetRowsText(rows);
 }
 
-void Viewer::Memo1KeyDown(NavKey key) {
+void Viewer::Memo1KeyDown(NavKey key, bool extend) {
     if (key == NavKey::Escape) Surface.CloseMainWindow();
     if (state_.LineView) {
-        LineKey(key);
+        if (extend && key != NavKey::Escape && key != NavKey::Other)
+            ExtendLineSelection(key);
+        else
+            LineKey(key);
         return;
     }
     if (state_.WholeFileView || Memo1.IsEmpty()) return;

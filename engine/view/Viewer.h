@@ -92,7 +92,9 @@ public:
     // The work of ScrollBar1Change: renders the page at the bar's position.
     void ShowPage();
     // The text pane's key handler, before the pane's own handling of the key.
-    void Memo1KeyDown(NavKey key);
+    // `extend` (Shift held): in the line view the key moves the selection's caret end, the
+    // view following it; the other views take the key as without it.
+    void Memo1KeyDown(NavKey key, bool extend = false);
     // One wheel notch anywhere in the program (up: the wheel turned away from the user).
     void WheelStep(bool up);
     // TXT - HEX: into the paged view, text and hex pages in turn.
@@ -193,10 +195,13 @@ public:
     void LineCountTick();
     // Whether the line view's count has reached the file's end.
     bool LinesCounted() const;
-    // What copying the pane's characters [start, start + length) gives in the line view: the
-    // file's text without the margin, a line's rows joined, lines ended by LF; nothing in
-    // the other views, whose pane copies its own text.
-    std::optional<std::u32string> LineViewCopyText(std::int64_t start, std::int64_t length) const;
+    // What copying gives in the line view: the selection's bytes read from the file, which
+    // may reach far beyond the page on view, decoded in the mode to UTF-8 (as the pane shows
+    // them, without the margin, a line's rows joined, lines ended by LF); empty for no
+    // selection, and for one over LineCopyLimit, which is refused (said unless `quiet`).
+    // Nothing in the other views, whose pane copies its own text.
+    std::optional<std::string> LineViewCopy(bool quiet = false);
+    static constexpr std::int64_t LineCopyLimit = std::int64_t{64} << 20;
     // Ctrl+D: the file's encoding found again, and its mode chosen when it can be.
     void ChooseFoundCodePage();
 
@@ -306,6 +311,15 @@ private:
     void ShowLinesFrom(std::int64_t top);
     void ShowLinePage();
     void LineKey(NavKey key);
+    // The line view's selection: the pane's taken into file bytes when the user changed it,
+    // and the part on view put into the pane; a key moving its caret end.
+    void TakeLineSelection();
+    void PlaceLineSelection();
+    void ExtendLineSelection(NavKey key);
+    // The file byte at a pane character of the rows shown, and the pane character of a byte
+    // (one before the rows shown: their start; one after them: their end).
+    std::int64_t LineByteAt(std::int64_t index);
+    std::int64_t LineIndexOf(std::int64_t byte);
     void MoveLines(std::int64_t count);
     // Where the line view's searches start: after the hit on view, else at the top row.
     std::int64_t LineSearchFrom(bool backward) const;

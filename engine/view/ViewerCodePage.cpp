@@ -47,6 +47,7 @@ void Viewer::StepIntoCodePage(CodePageMode mode) {
     // the same kind at the same bar position, in place of re-opening a paged file at its first
     // hex page; every other mode re-opens the file.
     if (state_.LineView) {
+        TakeLineSelection();  // read in the mode it was made in
         lines_->Rows = LineRows(state_.CurrentFile, state_.ViewFileSize, mode);
         Memo1.SetFocus();
         ShowLinePage();

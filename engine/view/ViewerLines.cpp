@@ -61,6 +61,22 @@ std::optional<std::int64_t> LineNumberText(std::string_view text) {
     return number;
 }
 
+// The byte of a row at a column of its characters (its end past them), and the column of a
+// byte of the row.
+std::int64_t ByteAtColumn(LineRows& rows, const LineRow& row, std::int64_t column) {
+    if (column <= 0) return row.Start;
+    const DecodedText text = LineRowText(rows.Mode(), rows.Bytes(row), row.Start == 0, true);
+    if (column >= std::ssize(text.Chars)) return row.End;
+    return row.Start + text.Offsets[static_cast<std::size_t>(column)];
+}
+
+std::int64_t ColumnOfByte(LineRows& rows, const LineRow& row, std::int64_t byte) {
+    const DecodedText text = LineRowText(rows.Mode(), rows.Bytes(row), row.Start == 0, true);
+    if (byte >= row.End) return std::ssize(text.Chars);
+    return std::lower_bound(text.Offsets.begin(), text.Offsets.end(), byte - row.Start) -
+           text.Offsets.begin();
+}
+
 }  // namespace
 
 bool Viewer::CanShowLineView() const {
@@ -106,6 +122,7 @@ void Viewer::ShowLinesFrom(std::int64_t top) {
 
 void Viewer::ShowLinePage() {
     LineViewParts& view = *lines_;
+    TakeLineSelection();  // before the page it was made on goes
     LineRows& rows = view.Rows;
     const auto perPage = static_cast<std::size_t>(LineRowsPerPage());
     std::vector<LineRow>& page = view.Page;
@@ -140,6 +157,8 @@ void Viewer::ShowLinePage() {
     ScrollBar1.SetPosition(view.Top);
     quietBar_ = false;
     Memo1.SetChars(text);
+    view.Shown = page;
+    PlaceLineSelection();
     // With word wrap a long line takes several of the pane's rows: the page is the lines in
     // sight, so that PgDn goes on after the last one shown.
     const std::int64_t whole = Memo1.LinesInView();
@@ -207,29 +226,118 @@ std::int64_t Viewer::LineSearchFrom(bool backward) const {
     return view.Top;
 }
 
-std::optional<std::u32string> Viewer::LineViewCopyText(std::int64_t start,
-                                                       std::int64_t length) const {
+std::optional<std::string> Viewer::LineViewCopy(bool quiet) {
     if (!state_.LineView || !lines_) return std::nullopt;
+    TakeLineSelection();
     const LineViewParts& view = *lines_;
-    std::u32string text;
-    bool first = true;
-    const std::int64_t end = start + length;
-    for (std::size_t row = 0; row < view.Page.size(); ++row) {
-        const std::int64_t lineStart = Memo1.LineStart(static_cast<std::int64_t>(row));
-        const std::u32string chars = Memo1.LineChars(static_cast<std::int64_t>(row));
-        const std::int64_t textStart =
-            lineStart + std::min<std::int64_t>(view.MarginWidth, std::ssize(chars));
-        const std::int64_t from = std::max(start, textStart);
-        const std::int64_t to = std::min(end, lineStart + std::ssize(chars));
-        // A row the selection reaches, even at its margin only, joins the text.
-        if (end <= lineStart || start >= lineStart + std::ssize(chars) + 2) continue;
-        if (!first && view.Page[row].LineStart) text += U'\n';
-        first = false;
-        if (to > from)
-            text.append(chars, static_cast<std::size_t>(from - lineStart),
-                        static_cast<std::size_t>(to - from));
+    if (view.SelAnchor < 0) return std::string();
+    const auto [from, to] = std::minmax(view.SelAnchor, view.SelCaret);
+    if (to - from > LineCopyLimit) {
+        // Not a part of it: a copy cut short would pass for the whole.
+        if (!quiet) Messages.ShowMessage("Не скопировано: выделено больше 64 МБ");
+        return std::string();
     }
-    return text;
+    return lines_->Rows.CopyText(from, to);
+}
+
+std::int64_t Viewer::LineByteAt(std::int64_t index) {
+    LineViewParts& view = *lines_;
+    std::size_t row = 0;
+    while (row + 1 < view.Shown.size() &&
+           Memo1.LineStart(static_cast<std::int64_t>(row) + 1) <= index)
+        ++row;
+    const std::int64_t column =
+        index - Memo1.LineStart(static_cast<std::int64_t>(row)) - view.MarginWidth;
+    return ByteAtColumn(view.Rows, view.Shown[row], column);
+}
+
+std::int64_t Viewer::LineIndexOf(std::int64_t byte) {
+    LineViewParts& view = *lines_;
+    const std::vector<LineRow>& shown = view.Shown;
+    std::size_t row = 0;
+    while (row + 1 < shown.size() && byte >= shown[row].Next) ++row;
+    const std::int64_t column = byte < shown[row].Start ? 0
+                                : byte >= shown[row].Next && row + 1 == shown.size()
+                                    ? ColumnOfByte(view.Rows, shown[row], shown[row].End)
+                                    : ColumnOfByte(view.Rows, shown[row], byte);
+    return Memo1.LineStart(static_cast<std::int64_t>(row)) + view.MarginWidth + column;
+}
+
+void Viewer::TakeLineSelection() {
+    LineViewParts& view = *lines_;
+    if (view.Shown.empty()) return;  // nothing rendered yet: the pane holds no page
+    const std::int64_t anchor = Memo1.SelAnchor();
+    const std::int64_t caret = Memo1.SelCaret();
+    if (anchor == view.PlacedAnchor && caret == view.PlacedCaret) return;
+    // Extended from the end the view put there (Shift and a click, or a key): the anchor
+    // stays in the file where it was, though it may lie off the page.
+    if (anchor != view.PlacedAnchor || view.SelAnchor < 0) view.SelAnchor = LineByteAt(anchor);
+    view.SelCaret = LineByteAt(caret);
+    view.PlacedAnchor = anchor;
+    view.PlacedCaret = caret;
+}
+
+void Viewer::PlaceLineSelection() {
+    LineViewParts& view = *lines_;
+    if (view.SelAnchor >= 0 && !view.Shown.empty())
+        Memo1.SetSelection(LineIndexOf(view.SelAnchor), LineIndexOf(view.SelCaret));
+    view.PlacedAnchor = Memo1.SelAnchor();
+    view.PlacedCaret = Memo1.SelCaret();
+}
+
+void Viewer::ExtendLineSelection(NavKey key) {
+    LineViewParts& view = *lines_;
+    LineRows& rows = view.Rows;
+    TakeLineSelection();
+    if (view.SelAnchor < 0) view.SelAnchor = view.SelCaret = LineByteAt(Memo1.SelCaret());
+    // The caret goes by rows, keeping its column, or to the file's start or end.
+    LineRow row = rows.RowAt(view.SelCaret);
+    const std::int64_t column = ColumnOfByte(rows, row, view.SelCaret);
+    const std::int64_t perPage = LineRowsPerPage();
+    std::int64_t steps = 0;
+    switch (key) {
+        case NavKey::Up:
+            steps = -1;
+            break;
+        case NavKey::Down:
+            steps = 1;
+            break;
+        case NavKey::PageUp:
+            steps = -perPage;
+            break;
+        case NavKey::PageDown:
+            steps = perPage;
+            break;
+        case NavKey::Home:
+            view.SelCaret = 0;
+            break;
+        case NavKey::End:
+            view.SelCaret = rows.Size();
+            break;
+        case NavKey::Escape:
+        case NavKey::Other:
+            return;
+    }
+    if (steps != 0) {
+        for (; steps > 0 && rows.Forward(row); --steps) {
+        }
+        for (; steps < 0 && rows.Back(row); ++steps) {
+        }
+        view.SelCaret = ByteAtColumn(rows, row, column);
+    }
+    row = rows.RowAt(view.SelCaret);
+    // The view follows the caret: its row on top when above the page, at the bottom below.
+    const std::int64_t pageEnd = view.Page.back().Next;
+    const bool below = view.SelCaret >= pageEnd && pageEnd < rows.Size();
+    if (view.SelCaret < view.Top) {
+        ShowLinesFrom(row.Start);
+    } else if (below) {
+        for (std::int64_t up = 1; up < perPage && rows.Back(row); ++up) {
+        }
+        ShowLinesFrom(row.Start);
+    } else {
+        PlaceLineSelection();
+    }
 }
 
 void Viewer::ShowLineHit(std::int64_t offset, std::int64_t length) {
@@ -263,6 +371,11 @@ void Viewer::ShowLineHit(std::int64_t offset, std::int64_t length) {
         Memo1.SetSelLength(std::max<std::int64_t>(end - column, 0));
         break;
     }
+    // The hit is the selection, for a copy and for Shift to extend.
+    view.SelAnchor = offset;
+    view.SelCaret = offset + std::max<std::int64_t>(length, 0);
+    view.PlacedAnchor = Memo1.SelAnchor();
+    view.PlacedCaret = Memo1.SelCaret();
     Memo1.SetFocus();
 }
 

@@ -143,6 +143,38 @@ TYPED_TEST_P(TextPaneContract, SelectionIndexesCountCrLfAsTwo) {
     }
 }
 
+// A selection set by its two ends keeps which is the anchor, in either order, and leaves the
+// view where it was; the start-and-length calls make a forward one again.
+TYPED_TEST_P(TextPaneContract, SelectionByItsEndsKeepsTheAnchorAndTheView) {
+    const struct {
+        std::int64_t anchor, caret;
+        std::int64_t selStart, selLength, selAnchor, selCaret;
+    } cases[] = {
+        {2, 9, 2, 7, 2, 9},      {9, 2, 2, 7, 9, 2},     {6, 6, 6, 0, 6, 6},
+        {-3, 100, 0, 11, 0, 11}, {100, 1, 1, 10, 11, 1},
+    };
+    TextPane& pane = *this->pane;
+    pane.SetText("Abc\r\nxx ABC");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.anchor) + " to " + std::to_string(c.caret));
+        pane.SetSelection(c.anchor, c.caret);
+        EXPECT_EQ(pane.SelStart(), c.selStart);
+        EXPECT_EQ(pane.SelLength(), c.selLength);
+        EXPECT_EQ(pane.SelAnchor(), c.selAnchor);
+        EXPECT_EQ(pane.SelCaret(), c.selCaret);
+    }
+    pane.SetSelStart(7);
+    pane.SetSelLength(2);
+    EXPECT_EQ(pane.SelAnchor(), 7);
+    EXPECT_EQ(pane.SelCaret(), 9);
+
+    std::string lines;
+    for (int i = 0; i < 300; ++i) lines += "row " + std::to_string(i) + "\r\n";
+    pane.SetText(lines);
+    pane.SetSelection(0, pane.Size());
+    EXPECT_EQ(pane.FirstVisibleIndex(), 0);
+}
+
 // One character a code point, whatever its UTF-8 or UTF-16 length; the 8-bit reading shows
 // '?' for each character 1251 lacks.
 TYPED_TEST_P(TextPaneContract, UnicodeCharactersAreOneIndexEach) {
@@ -229,8 +261,9 @@ REGISTER_TYPED_TEST_SUITE_P(TextPaneContract, StartsEmptyWrappedWithoutScrollBar
                             LinesAreSplitAtCrLfOnlyAndReadBackExactly,
                             AppendedLinesAlwaysStartALineOfTheirOwn,
                             ClearEmptiesAndSetTextResetsTheSelection,
-                            SelectionIndexesCountCrLfAsTwo, UnicodeCharactersAreOneIndexEach,
-                            WordWrapAndScrollBarsAreKept, ScrollLinesMovesTheViewNotTheCaret,
-                            TheViewsTopAndEndAreReadAndSet);
+                            SelectionIndexesCountCrLfAsTwo,
+                            SelectionByItsEndsKeepsTheAnchorAndTheView,
+                            UnicodeCharactersAreOneIndexEach, WordWrapAndScrollBarsAreKept,
+                            ScrollLinesMovesTheViewNotTheCaret, TheViewsTopAndEndAreReadAndSet);
 
 }  // namespace sorvel

@@ -1,6 +1,8 @@
 // The line view and the encoding note in the real window: Ctrl+L, the margin, a page of the
 // rows the pane holds, PgDn after the last line in sight with word wrap on, Ctrl+D, the note
 // cleared by the next key.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <string>
 
@@ -56,6 +58,39 @@ TEST_F(MainWindowTest, TheLineViewFillsThePaneAndPagesAfterTheLastLineInSight) {
     Press(Qt::Key_PageDown);
     WaitForNumbers(Engine());
     EXPECT_EQ(MarginNumber(Pane(), 0), whole + 1);
+}
+
+// A selection made with the mouse, the view paged away, extended by Shift and a click and by
+// Shift+Down, copied from the file: the text of its bytes, not only the page's.
+TEST_F(MainWindowTest, TheLineViewCopiesASelectionReachingBeyondThePage) {
+    const std::string log = Log(20000);
+    Start({folder.Write("log", log)});
+    Press(Qt::Key_D, Qt::ControlModifier);
+    Press(Qt::Key_L, Qt::ControlModifier);
+    WaitForNumbers(Engine());
+    const std::int64_t margin =
+        std::ssize(Pane().LineChars(0)) - std::ssize(std::u32string(U"строка 1"));
+    const auto textStart = [&](std::int64_t row) {
+        return Pane().CharacterRect(Pane().LineStart(row) + margin).center() - QPoint(2, 0);
+    };
+    const auto lineStart = [&log](std::int64_t line) {
+        std::size_t at = 0;
+        for (std::int64_t i = 1; i < line; ++i) at = log.find('\n', at) + 1;
+        return at;
+    };
+    QTest::mouseClick(Pane().viewport(), Qt::LeftButton, {}, textStart(1));
+    for (int i = 0; i < 5; ++i) Press(Qt::Key_PageDown);
+    const std::int64_t line = MarginNumber(Pane(), 2);
+    QTest::mouseClick(Pane().viewport(), Qt::LeftButton, Qt::ShiftModifier, textStart(2));
+    QGuiApplication::clipboard()->clear();
+    Press(Qt::Key_C, Qt::ControlModifier);
+    const std::size_t from = lineStart(2);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+              log.substr(from, lineStart(line) - from));
+    Press(Qt::Key_Down, Qt::ShiftModifier);
+    Press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+              log.substr(from, lineStart(line + 1) - from));
 }
 
 }  // namespace

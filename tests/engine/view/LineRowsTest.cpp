@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "text/CodePages.h"
+#include "text/PaneGlyphs.h"
+#include "text/ViewText.h"
 
 namespace sorvel {
 namespace {
@@ -170,6 +173,70 @@ TEST(LineRows, LineStartNearFindsTheLineOrStopsAtItsLimit) {
     EXPECT_EQ(rows.LineStartNear(2, std::int64_t{64} * 1024), 0);
     // Too far back: the row holding the byte.
     EXPECT_EQ(rows.LineStartNear(9000, 100), rows.RowAt(9000).Start);
+}
+
+// Copying: the bytes of a range in the mode, to UTF-8, as the pane shows them, whatever the
+// reads' size, so a character or a CR LF split by two reads comes out whole.
+TEST(LineRows, CopyTextDecodesTheRangeWhateverTheReads) {
+    const std::string cr = Utf8Of(std::u32string(1, PaneGlyphOf(U'\r')));
+    // A NUL and (in the 8-bit modes) a TAB show as the filler.
+    const std::string filler =
+        Utf8Of(std::u32string(1, PaneGlyphOf(static_cast<unsigned char>(FillerChar))));
+    const struct {
+        const char* Name;
+        CodePageMode Mode;
+        std::string Bytes;
+        std::int64_t From, To;  // -1: the file's end
+        std::string Copied;
+    } cases[] = {
+        {"UTF-8: 2, 3 and 4 bytes, CR LF, a lone CR, a TAB", CodePageMode::Utf8,
+         "a\xD0\x96"
+         "b\xE2\x82\xAC\r\n\xF0\x9F\x98\x80\rc\td\n",
+         0, -1,
+         "a\xD0\x96"
+         "b\xE2\x82\xAC\n\xF0\x9F\x98\x80" +
+             cr + "c\td\n"},
+        {"UTF-8: the byte-order mark at the file's start only", CodePageMode::Utf8,
+         "\xEF\xBB\xBFx\n\xEF\xBB\xBFy", 0, -1, "x\n\xEF\xBB\xBFy"},
+        {"UTF-8: a malformed byte is a character of its own", CodePageMode::Utf8,
+         "a\xD0"
+         "b\xC3",
+         0, -1,
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD"},
+        {"WIN: 1251, a TAB and a NUL as the pane's filler", CodePageMode::Win,
+         std::string("\xC6\xE0\t\x00\r\n", 6), 0, -1, "\xD0\x96\xD0\xB0" + filler + filler + "\n"},
+        {"KOI8-R", CodePageMode::Koi8r, "\xE6\xC1", 0, -1, "\xD0\xA4\xD0\xB0"},
+        {"DOS", CodePageMode::Dos, "\x86\xA0", 0, -1, "\xD0\x96\xD0\xB0"},
+        {"UCODE reads as WIN does", CodePageMode::Ucode, "\xC6\n", 0, -1, "\xD0\x96\n"},
+        {"a range inside, its ends clamped", CodePageMode::Win, "abc\r\ndef", 2, 100, "c\ndef"},
+        {"a range ending at a CR LF's CR", CodePageMode::Win, "ab\r\ncd", 0, 3, "ab" + cr},
+        {"an empty range", CodePageMode::Win, "abc", 2, 2, ""},
+    };
+    test::TempFolder folder;
+    for (const auto& c : cases) {
+        const std::string path = folder.Write("f", c.Bytes);
+        for (const std::int64_t readBytes : {1, 2, 3, 5, 1 << 20}) {
+            SCOPED_TRACE(std::string(c.Name) + ", reads of " + std::to_string(readBytes));
+            LineRows rows(path, static_cast<std::int64_t>(c.Bytes.size()), c.Mode);
+            const std::int64_t to = c.To < 0 ? rows.Size() : c.To;
+            EXPECT_EQ(rows.CopyText(c.From, to, readBytes), c.Copied);
+        }
+    }
+}
+
+// The default reads: a character across the first read's end, and a range far longer than
+// a read, read once.
+TEST(LineRows, CopyTextReadsALongRangeOnce) {
+    test::TempFolder folder;
+    const std::int64_t read = std::int64_t{1} << 20;
+    const std::string bytes = std::string(static_cast<std::size_t>(read - 1), 'a') +
+                              "\xE2\x82\xAC" + std::string(3 * read, 'b');
+    LineRows rows(folder.Write("f", bytes), static_cast<std::int64_t>(bytes.size()),
+                  CodePageMode::Utf8);
+    const std::string copied = rows.CopyText(0, rows.Size());
+    EXPECT_EQ(copied, bytes);
+    EXPECT_EQ(rows.BytesRead(), rows.Size());
 }
 
 }  // namespace

@@ -149,15 +149,102 @@ TEST_F(ViewerLines, CopyTakesTheTextWithoutTheMarginALinesRowsJoined) {
     EnterAtLine(1);
     ASSERT_EQ(RowText(Rig, 0), "short");
     // From the margin of the first row to the middle of "end".
-    const std::int64_t end = Rig.Memo.LineStart(3) + 12;
-    const std::optional<std::u32string> copied = Rig.View.LineViewCopyText(0, end);
+    const std::int64_t end = Rig.Memo.LineStart(3) + std::ssize(Rig.Memo.LineChars(3)) - 1;
+    Rig.Memo.SetSelection(0, end);
+    const std::optional<std::string> copied = Rig.View.LineViewCopy();
     ASSERT_TRUE(copied.has_value());
-    const std::u32string expected = U"short\n" + std::u32string(5000, U'w') + U"\n";
+    const std::string expected = "short\n" + std::string(5000, 'w') + "\n";
     ASSERT_GE(copied->size(), expected.size());
     EXPECT_EQ(copied->substr(0, expected.size()), expected);
-    EXPECT_TRUE(std::u32string(U"end").starts_with(copied->substr(expected.size())));
+    EXPECT_TRUE(std::string("end").starts_with(copied->substr(expected.size())));
     Rig.View.Button5Click();  // the hex page copies its own text
-    EXPECT_EQ(Rig.View.LineViewCopyText(0, 10), std::nullopt);
+    Rig.Memo.SetSelection(0, 10);
+    EXPECT_EQ(Rig.View.LineViewCopy(), std::nullopt);
+}
+
+// The line view's selection lies in the file's bytes: made on one page, kept while the view
+// moves, extended from another by a Shift click or by Shift and a key (the view following
+// the caret), and copied from the file.
+TEST_F(ViewerLines, SelectionOutlivesThePageAndCopiesFromTheFile) {
+    EnterAtLine(1);
+    const std::string bytes = NumberedLines(20000);
+    const auto lineStart = [](int line) {
+        return static_cast<std::int64_t>(NumberedLines(line - 1).size());
+    };
+    const auto margin =
+        static_cast<std::int64_t>(Rig.Memo.LineChars(0).size() - RowText(Rig, 0).size());
+    const auto lineOf = [&](std::int64_t row) { return std::stoi(RowText(Rig, row).substr(5)); };
+    const auto copied = [&] { return Rig.View.LineViewCopy().value_or("(none)"); };
+    // A click in "line 3" after its "l".
+    const std::int64_t click = Rig.Memo.LineStart(2) + margin + 1;
+    Rig.Memo.SetSelection(click, click);
+    const std::int64_t anchor = lineStart(3) + 1;
+    EXPECT_EQ(copied(), "");
+    for (int i = 0; i < 40; ++i) Rig.View.Memo1KeyDown(NavKey::PageDown);
+    EXPECT_EQ(Rig.Memo.SelLength(), 0);  // none of it on view
+
+    // Shift and a click at the end of the fifth row: the pane extends from where the view
+    // put the selection's anchor.
+    const int fifth = lineOf(4);
+    Rig.Memo.SetSelection(Rig.Memo.SelAnchor(),
+                          Rig.Memo.LineStart(4) + std::ssize(Rig.Memo.LineChars(4)));
+    std::int64_t caret = lineStart(fifth) + std::ssize(RowText(Rig, 4));
+    EXPECT_EQ(copied(), bytes.substr(static_cast<std::size_t>(anchor),
+                                     static_cast<std::size_t>(caret - anchor)));
+
+    // Shift+PgDn twice: the caret two panes of rows down at its column, the view after it.
+    Rig.View.Memo1KeyDown(NavKey::PageDown, true);
+    Rig.View.Memo1KeyDown(NavKey::PageDown, true);
+    caret = lineStart(fifth + 46) + std::ssize(RowText(Rig, 4));
+    EXPECT_EQ(copied(), bytes.substr(static_cast<std::size_t>(anchor),
+                                     static_cast<std::size_t>(caret - anchor)));
+    EXPECT_GT(lineOf(0), fifth + 20);
+    // The part on view is selected, from the top row's text to the caret.
+    EXPECT_EQ(Rig.Memo.SelStart(), Rig.Memo.LineStart(0) + margin);
+    EXPECT_EQ(Rig.Memo.SelAnchor(), Rig.Memo.SelStart());
+    // Shift+Up: one line less.
+    Rig.View.Memo1KeyDown(NavKey::Up, true);
+    EXPECT_TRUE(copied().ends_with("\nline " + std::to_string(fifth + 45))) << copied();
+    // Shift+Home: from the file's start to the anchor, the view at the start.
+    Rig.View.Memo1KeyDown(NavKey::Home, true);
+    EXPECT_EQ(copied(), bytes.substr(0, static_cast<std::size_t>(anchor)));
+    EXPECT_EQ(RowText(Rig, 0), "line 1");
+    EXPECT_GT(Rig.Memo.SelAnchor(), Rig.Memo.SelCaret());  // made backwards
+
+    // A plain click elsewhere is a new selection; Shift+End takes it to the file's end.
+    Rig.View.Memo1KeyDown(NavKey::End);
+    const std::int64_t last = Rig.Memo.LineCount() - 1;
+    Rig.Memo.SetSelection(Rig.Memo.LineStart(last) + margin, Rig.Memo.LineStart(last) + margin);
+    Rig.View.Memo1KeyDown(NavKey::PageUp, true);
+    Rig.View.Memo1KeyDown(NavKey::End, true);
+    EXPECT_EQ(copied(), bytes.substr(bytes.size() - std::string("line 20000\n").size()));
+}
+
+// A selection over 64 MiB is refused, not copied in part; one of 64 MiB is copied whole.
+TEST_F(ViewerLines, ACopyOver64MiBIsRefusedNotCut) {
+    std::string bytes;
+    const std::string line = std::string(1023, 'a') + '\n';
+    bytes.reserve(static_cast<std::size_t>(Viewer::LineCopyLimit) + line.size());
+    while (bytes.size() < static_cast<std::size_t>(Viewer::LineCopyLimit) + line.size())
+        bytes += line;
+    Rig.Open(Folder.Write("big", bytes));
+    Rig.View.ShowLineView();
+    Rig.Memo.SetSelection(0, 0);  // a click on the first line
+    Rig.View.Memo1KeyDown(NavKey::End, true);
+    EXPECT_EQ(Rig.View.LineViewCopy(), "");
+    ASSERT_EQ(Rig.Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Rig.Dialogs.Messages[0].Text, "Не скопировано: выделено больше 64 МБ");
+    EXPECT_EQ(Rig.View.LineViewCopy(true), "");  // the selection clipboard's: said nothing
+    EXPECT_EQ(Rig.Dialogs.Messages.size(), 1u);
+
+    Rig.View.Memo1KeyDown(NavKey::Home);
+    Rig.Memo.SetSelection(Rig.Memo.LineStart(1), Rig.Memo.LineStart(1));  // on the second
+    Rig.View.Memo1KeyDown(NavKey::End, true);
+    const std::optional<std::string> copied = Rig.View.LineViewCopy();
+    ASSERT_TRUE(copied.has_value());
+    EXPECT_EQ(std::ssize(*copied), Viewer::LineCopyLimit);
+    EXPECT_TRUE(*copied == std::string_view(bytes).substr(line.size()));
+    EXPECT_EQ(Rig.Dialogs.Messages.size(), 1u);
 }
 
 TEST_F(ViewerLines, GoToTakesALineNumberOrAnAddress) {
