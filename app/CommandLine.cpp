@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace sorvel {
@@ -101,6 +102,9 @@ bool CommandLineReader::TakeValue(std::string_view name, CommandLineItem& item) 
     return true;
 }
 
+namespace {
+
+// An option's names for the usage: "  -n, --lines N" or "      --text".
 std::string OptionHead(const OptionName& name, std::string_view valueName) {
     std::string head = "  ";
     if (name.Short) {
@@ -111,6 +115,22 @@ std::string OptionHead(const OptionName& name, std::string_view valueName) {
     head += name.Long;
     if (!valueName.empty()) (head += ' ') += valueName;
     return head;
+}
+
+}  // namespace
+
+std::string OptionUsage(const OptionName& name, std::string_view valueName, std::string_view help,
+                        std::size_t helpColumn) {
+    std::string head = OptionHead(name, valueName);
+    head.resize(std::max(helpColumn, head.size() + 2), ' ');
+    std::string usage;
+    for (std::size_t end; (end = help.find('\n')) != std::string_view::npos;) {
+        ((usage += head) += help.substr(0, end)) += '\n';
+        head.assign(helpColumn, ' ');
+        help.remove_prefix(end + 1);
+    }
+    ((usage += head) += help) += '\n';
+    return usage;
 }
 
 }  // namespace sorvel

@@ -52,7 +52,20 @@ private:
     std::string_view shortRun_;  // what is left of a run of short options such as "-hV"
 };
 
-// An option's names for the usage: "  -n, --lines N" or "      --text".
-std::string OptionHead(const OptionName& name, std::string_view valueName);
+// An option's lines of the usage: its names ("  -n, --lines N"), then its help from
+// `helpColumn` (two blanks past a longer head), each further line ('\n') under the first.
+std::string OptionUsage(const OptionName& name, std::string_view valueName, std::string_view help,
+                        std::size_t helpColumn);
+
+// A program's option table in its usage: each row's `Value` and `Help` beside the names the
+// reader takes for it.
+template <typename Rows>
+std::string OptionTableUsage(const Rows& rows, std::span<const OptionName> names,
+                             std::size_t helpColumn) {
+    std::string usage;
+    for (std::size_t row = 0; row < names.size(); ++row)
+        usage += OptionUsage(names[row], rows[row].Value, rows[row].Help, helpColumn);
+    return usage;
+}
 
 }  // namespace sorvel

@@ -1,6 +1,5 @@
 #include "ViewerArguments.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string_view>
@@ -20,7 +19,7 @@ constexpr ViewerOption ViewerOptions[] = {
     {{"--help", 'h'}, "", "show this help and exit"},
     {{"--read", 0},
      "",
-     "open the first FILE as text read by lines, in the encoding it is found in"},
+     "open the first FILE as text read by lines, in\nthe encoding it is found in"},
     {{"--version", 'V'}, "", "show the version and exit"},
 };
 
@@ -31,19 +30,14 @@ constexpr auto ViewerOptionNames = [] {
 }();
 
 std::string Usage() {
-    std::string usage =
-        "Usage: sorvel [OPTION]... [FILE]...\n"
-        "Shows the contents of files of any format and any size: a file below 64000 bytes\n"
-        "whole as text, a larger one as hex or text pages. With several FILEs, Alt+Right and\n"
-        "Alt+Left step through them. FILE - is standard input; it and a pipe named as a FILE\n"
-        "(/dev/stdin, <(command)) are read into memory as they arrive and followed, up to\n"
-        "4 GiB or a quarter of the RAM, whichever is less.\n\n";
-    for (std::size_t row = 0; row < std::size(ViewerOptions); ++row) {
-        std::string head = OptionHead(ViewerOptionNames[row], ViewerOptions[row].Value);
-        head.resize(std::max<std::size_t>(20, head.size() + 2), ' ');
-        ((usage += head) += ViewerOptions[row].Help) += '\n';
-    }
-    return usage;
+    constexpr std::size_t HelpColumn = 20;
+    return "Usage: sorvel [OPTION]... [FILE]...\n"
+           "Shows the contents of files of any format and any size: a file below 64000 bytes\n"
+           "whole as text, a larger one as hex or text pages. With several FILEs, Alt+Right and\n"
+           "Alt+Left step through them. FILE - is standard input; it and a pipe named as a FILE\n"
+           "(/dev/stdin, <(command)) are read into memory as they arrive and followed, up to\n"
+           "4 GiB or a quarter of the RAM, whichever is less.\n\n" +
+           OptionTableUsage(ViewerOptions, ViewerOptionNames, HelpColumn);
 }
 
 }  // namespace

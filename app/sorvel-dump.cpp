@@ -267,18 +267,7 @@ std::string Usage() {
         "--find-bytes the offset where the search finds it, or with --goto the bar\n"
         "position the go-to command sets.\n"
         "FILE - is standard input, read up to 4 GiB or a quarter of the RAM.\n\n";
-    for (std::size_t index = 0; index < std::size(OptionTable); ++index) {
-        const OptionRow& row = OptionTable[index];
-        std::string head = sorvel::OptionHead(OptionNames[index], row.Value);
-        head.resize(std::max(HelpColumn, head.size() + 2), ' ');
-        std::string_view help = row.Help;
-        for (std::size_t end; (end = help.find('\n')) != std::string_view::npos;) {
-            ((usage += head) += help.substr(0, end)) += '\n';
-            head.assign(HelpColumn, ' ');
-            help.remove_prefix(end + 1);
-        }
-        ((usage += head) += help) += '\n';
-    }
+    usage += sorvel::OptionTableUsage(OptionTable, OptionNames, HelpColumn);
     usage +=
         "\nErrors go to standard error: exit 1 for a file that cannot be read, 2 for a\n"
         "command line that cannot be followed.\n";

@@ -20,6 +20,9 @@ run 0 --help
 grep -q '^Usage: sorvel \[OPTION\]\.\.\. \[FILE\]\.\.\.$' "$dir/out" || fail "--help: $(cat "$dir/out")"
 grep -q -- '--version' "$dir/out" || fail "--help lists no --version"
 [ ! -s "$dir/err" ] || fail "--help said on standard error: $(cat "$dir/err")"
+# The options' lines fit a terminal of 80 columns, a long help wrapped under its start.
+wide=$(grep '^  ' "$dir/out" | awk 'length > 79') || true
+[ -z "$wide" ] || fail "--help lines over 79 columns: $wide"
 run 0 -h
 run 0 --version
 grep -qx 'sorvel [0-9.]*' "$dir/out" || fail "--version: $(cat "$dir/out")"
