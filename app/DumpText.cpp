@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
+#include <utility>
 
 #include "text/CodePages.h"
 
@@ -40,27 +41,32 @@ void AppendUtf16(std::u16string& out, char32_t c) {
     out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
 }
 
+// The text's characters in the locale's encoding; nothing when it is not valid there.
+std::optional<std::u32string> LocaleChars(std::string_view text) {
+    std::u32string chars;
+    bool valid = true;
+    ForEachLocaleChar(text, [&](std::optional<char32_t> c, std::string_view) {
+        if (!c || *c > 0x10FFFF) valid = false;
+        if (valid) chars += *c;
+    });
+    if (!valid) return std::nullopt;
+    return chars;
+}
+
 }  // namespace
 
 std::optional<std::string> ArgumentTo1251(std::string_view argument) {
+    const std::optional<std::u32string> chars = LocaleChars(argument);
+    if (!chars) return std::string(argument);
     std::u16string text;
-    bool valid = true;
-    ForEachLocaleChar(argument, [&](std::optional<char32_t> c, std::string_view) {
-        if (!c || *c > 0x10FFFF) valid = false;
-        if (valid) AppendUtf16(text, *c);
-    });
-    if (!valid) return std::string(argument);
+    for (const char32_t c : *chars) AppendUtf16(text, c);
+    // Through UTF-16 as the field's text goes: U+0098 is then a character 1251 lacks.
     return Utf16To1251Exact(text);
 }
 
 std::u32string ArgumentChars(std::string_view argument) {
-    std::u32string text;
-    bool valid = true;
-    ForEachLocaleChar(argument, [&](std::optional<char32_t> c, std::string_view) {
-        if (!c || *c > 0x10FFFF) valid = false;
-        if (valid) text += *c;
-    });
-    return valid ? text : From1251(argument);
+    std::optional<std::u32string> chars = LocaleChars(argument);
+    return chars ? std::move(*chars) : From1251(argument);
 }
 
 std::string TerminalSafe(std::string_view text) {
