@@ -202,7 +202,7 @@ public:
     // Nothing in the other views, whose pane copies its own text.
     std::optional<std::string> LineViewCopy(bool quiet = false);
     static constexpr std::int64_t LineCopyLimit = std::int64_t{64} << 20;
-    // Ctrl+D: the file's encoding found again, and its mode chosen when it can be.
+    // Ctrl+D: the mode of the file's encoding chosen when it can be.
     void ChooseFoundCodePage();
 
 private:
@@ -329,9 +329,18 @@ private:
     void FollowLines();
     // The note for the encoding found when it is not the mode's, once per file opened.
     void NoteFoundEncoding();
+    // The mode of the encoding the file on view is found in. Found again only when the file
+    // changed since, so that opening's note and then Ctrl+D (or --read) read it once.
+    std::optional<CodePageMode> FoundCodePage();
     std::unique_ptr<LineViewParts> lines_;
     bool quietBar_ = false;     // the bar is being moved to the page already rendered
     std::string detectedPath_;  // the file whose encoding was last found on opening
+    struct FoundEncodingOf {
+        std::string Path;
+        FileStamp Stamp;  // the file as it was when its encoding was found
+        std::optional<CodePageMode> Mode;
+    };
+    std::optional<FoundEncodingOf> found_;
 
     ViewState state_;
     // The file offset of each character of the text page on view (its first byte).

@@ -438,7 +438,7 @@ void Viewer::NoteFoundEncoding() {
     detectedPath_ = state_.CurrentFile;
     std::optional<CodePageMode> mode;
     try {
-        mode = ModeOfEncoding(DetectFileEncoding(state_.CurrentFile));
+        mode = FoundCodePage();
     } catch (const FileError&) {
         return;  // the opening says what is wrong with the file
     }
@@ -451,9 +451,19 @@ void Viewer::NoteFoundEncoding() {
     Surface.ShowNote(note);
 }
 
+std::optional<CodePageMode> Viewer::FoundCodePage() {
+    // Taken first: a change while the encoding is found makes the next call find it again.
+    const FileStamp stamp = GetFileStamp(state_.CurrentFile);
+    if (found_ && stamp.Inode != 0 && found_->Path == state_.CurrentFile && found_->Stamp == stamp)
+        return found_->Mode;
+    const std::optional<CodePageMode> mode = ModeOfEncoding(DetectFileEncoding(state_.CurrentFile));
+    found_ = FoundEncodingOf{state_.CurrentFile, stamp, mode};
+    return mode;
+}
+
 void Viewer::ChooseFoundCodePage() {
     if (state_.CurrentFile.empty()) return;
-    const std::optional<CodePageMode> mode = ModeOfEncoding(DetectFileEncoding(state_.CurrentFile));
+    const std::optional<CodePageMode> mode = FoundCodePage();
     if (mode && *mode != state_.Mode) ChooseCodePage(*mode);
 }
 

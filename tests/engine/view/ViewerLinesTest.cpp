@@ -392,5 +392,17 @@ TEST(EncodingNote, TellsTheModeFoundAndCtrlDChoosesIt) {
     EXPECT_EQ(rig.Surface.PaneNotes.size(), 1u);
 }
 
+TEST(EncodingNote, CtrlDFindsTheEncodingAgainOfAFileChangedSinceItWasOpened) {
+    test::TempFolder folder;
+    ViewerRig rig;
+    rig.Surface.NotesShown = true;
+    const std::string path = folder.Write("text", "Привет, мир: просто текст в UTF-8.\n");
+    rig.Open(path);
+    ASSERT_EQ(rig.Surface.PaneNotes.size(), 1u);
+    folder.Write("text", std::string("\xFF\xFEH\0i\0", 6));  // UTF-16 now, under the same name
+    rig.View.ChooseFoundCodePage();
+    EXPECT_EQ(rig.View.ActiveCodePage(), CodePageMode::Ucode);
+}
+
 }  // namespace
 }  // namespace sorvel
