@@ -58,7 +58,7 @@ void MainCommands::LineCountTick() {
 
 void MainCommands::FollowTick() {
     run_([this] { viewer_.FollowTick(); });
-    WatchLineCount();  // the line view of a grown or replaced file counts again
+    WatchLineCount();  // the new lines of the line view are numbered as the count reaches them
     if (!viewer_.Following()) FollowTimer.stop();  // another file was opened
 }
 
