@@ -39,7 +39,8 @@ void ExpectMatchesTheBytes(const LineIndex& index, const std::string& bytes) {
     std::mt19937 random(5);
     for (int i = 0; i < 300; ++i) {
         const std::int64_t at = static_cast<std::int64_t>(random()) % size;
-        const auto lfs = std::count(bytes.begin(), bytes.begin() + at, '\n');
+        // The lines starting at or before `at` but the first, which follow the LFs before it.
+        const auto lfs = std::upper_bound(starts.begin(), starts.end(), at) - starts.begin() - 1;
         ASSERT_EQ(index.LfsBefore(at), lfs) << at;
         const std::int64_t line = 1 + static_cast<std::int64_t>(random() % starts.size());
         ASSERT_EQ(index.LineStart(line), starts[static_cast<std::size_t>(line - 1)]) << line;
