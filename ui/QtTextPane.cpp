@@ -269,6 +269,12 @@ void QtTextPane::SetWordWrap(bool on) {
     Relayout();
 }
 
+void QtTextPane::SetWrapIndent(int columns) {
+    if (columns == layout_.WrapIndent()) return;
+    layout_.SetWrapIndent(columns);
+    Relayout();
+}
+
 void QtTextPane::ScrollLines(int delta) {
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->value() + delta);

@@ -62,6 +62,7 @@ public:
 
     void SetWordWrap(bool on) override;
     bool WordWrap() const override { return wordWrap_; }
+    void SetWrapIndent(int columns) override;
     void SetFocus() override { setFocus(Qt::OtherFocusReason); }
     void ScrollLines(int delta) override;
     std::int64_t FirstVisibleIndex() const override { return layout_.Row(TopLine()).Start; }

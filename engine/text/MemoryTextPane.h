@@ -41,6 +41,8 @@ public:
 
     void SetWordWrap(bool on) override { wordWrap_ = on; }
     bool WordWrap() const override { return wordWrap_; }
+    void SetWrapIndent(int columns) override { layout_.SetWrapIndent(columns); }
+    int WrapIndent() const { return layout_.WrapIndent(); }
     void SetFocus() override { ++focusCount_; }
     void ScrollLines(int delta) override;
     std::int64_t FirstVisibleIndex() const override { return LineStart(topLine_); }

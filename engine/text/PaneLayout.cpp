@@ -111,12 +111,22 @@ void PaneLayout::SetColumns(int columns) {
     rowsCurrent_ = false;
 }
 
+void PaneLayout::SetWrapIndent(int columns) {
+    columns = std::max(columns, 0);
+    if (columns == wrapIndent_) return;
+    wrapIndent_ = columns;
+    rowsCurrent_ = false;
+}
+
 // A segment is a run of characters between line breaks (CR LF or lone LF). Each row is
 // walked once: the walk that finds where it stops fitting also keeps the width of what
 // fits and of the row through its last space, so no row is measured again.
 void PaneLayout::BreakSegment(std::int64_t start, std::int64_t end) const {
     const auto at = [this](std::int64_t index) { return text_[static_cast<std::size_t>(index)]; };
     for (std::int64_t row = start;;) {
+        // A later row of the line starts after the indent, in what is left of the width.
+        const std::int64_t indent = row == start ? 0 : std::min(wrapIndent_, columns_ - 1);
+        const std::int64_t fits = columns_ - indent;
         std::int64_t columns = 0;
         std::int64_t space = row;  // the row's last space after its first character, if any
         std::int64_t spaceColumns = 0;
@@ -124,7 +134,7 @@ void PaneLayout::BreakSegment(std::int64_t start, std::int64_t end) const {
         for (; rowEnd < end; ++rowEnd) {
             // A mark that begins a row has no base there: it shows in a cell of its own.
             const int width = std::max(ColumnsAt(rowEnd, columns), rowEnd == row ? 1 : 0);
-            if (columns_ > 0 && columns + width > columns_) break;
+            if (columns_ > 0 && columns + width > fits) break;
             columns += width;
             if (rowEnd > row && at(rowEnd) == ' ') {
                 space = rowEnd;
@@ -149,7 +159,7 @@ void PaneLayout::BreakSegment(std::int64_t start, std::int64_t end) const {
             while (IsMarkAt(rowEnd)) ++rowEnd;
         }
         rows_.push_back({row, rowEnd});
-        longestRow_ = std::max(longestRow_, columns);
+        longestRow_ = std::max(longestRow_, indent + columns);
         // A last character wider than the row took a row of its own.
         if (rowEnd >= end) return;
         row = rowEnd;
@@ -198,6 +208,17 @@ std::int64_t PaneLayout::LongestRow() const {
     return longestRow_;
 }
 
+bool PaneLayout::IsWrappedRow(std::int64_t row) const {
+    BreakRows();
+    return row > 0 && row < RowCount() &&
+           rows_[static_cast<std::size_t>(row) - 1].End ==
+               rows_[static_cast<std::size_t>(row)].Start;
+}
+
+std::int64_t PaneLayout::RowIndent(std::int64_t row) const {
+    return IsWrappedRow(row) ? std::min(wrapIndent_, columns_ - 1) : 0;
+}
+
 std::vector<PaneCell> PaneLayout::Cells(std::int64_t row) const {
     const PaneRow shown = Row(row);
     std::vector<PaneCell> cells;
@@ -233,6 +254,9 @@ std::vector<PaneCell> PaneLayout::Cells(std::int64_t row) const {
         }
         first = last;
     }
+    // A TAB's stops are its row's own; the indent moves them all.
+    if (const std::int64_t indent = RowIndent(row); indent > 0)
+        for (PaneCell& cell : cells) cell.Column += indent;
     return cells;
 }
 
@@ -247,7 +271,7 @@ double PaneLayout::CaretColumn(std::int64_t index) const {
 
 std::int64_t PaneLayout::IndexAtColumn(std::int64_t row, double column) const {
     // The cells cover the row's columns without a gap, whatever their order.
-    if (column < 0) return Row(row).Start;
+    if (column < static_cast<double>(RowIndent(row))) return Row(row).Start;
     for (const PaneCell& cell : Cells(row)) {
         const auto left = static_cast<double>(cell.Column);
         if (column < left || column >= left + cell.Width) continue;

@@ -69,6 +69,10 @@ public:
     // Characters a row holds when wrapping; 0 turns wrapping off.
     void SetColumns(int columns);
     int Columns() const { return columns_; }
+    // Columns left blank before each later row of a wrapped line (the line view's margin), so
+    // that its text goes on under the first row's; as many fewer columns of text it holds.
+    void SetWrapIndent(int columns);
+    int WrapIndent() const { return wrapIndent_; }
     // Always at least one row: an empty text, and the end after a closing CR LF, have one.
     std::int64_t RowCount() const;
     PaneRow Row(std::int64_t row) const;
@@ -76,6 +80,9 @@ public:
     std::int64_t RowOf(std::int64_t index) const;
     // Columns of the widest row.
     std::int64_t LongestRow() const;
+    // Whether a row goes on a line wrapped above it, and the column its text starts at.
+    bool IsWrappedRow(std::int64_t row) const;
+    std::int64_t RowIndent(std::int64_t row) const;
     // The clusters of a row in the text's order, each where it is drawn.
     std::vector<PaneCell> Cells(std::int64_t row) const;
     // The column where the caret at `index` stands in its row (a right-to-left cluster's caret
@@ -93,6 +100,7 @@ private:
 
     std::u32string text_;
     int columns_ = 0;
+    int wrapIndent_ = 0;
     // Built when first asked for after a change.
     bool loneLfBreaks_ = true;  // text set in one assignment, not appended rows
     mutable bool linesCurrent_ = false;

@@ -89,6 +89,8 @@ public:
 
     virtual void SetWordWrap(bool on) = 0;
     virtual bool WordWrap() const = 0;
+    // Columns left blank before each later row of a wrapped line (PaneLayout::SetWrapIndent).
+    virtual void SetWrapIndent(int columns) = 0;
 
     // Gives the pane the keyboard focus of its window.
     virtual void SetFocus() = 0;

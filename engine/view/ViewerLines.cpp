@@ -106,6 +106,7 @@ void Viewer::EnterLineView(std::int64_t offset, bool atLine) {
 }
 
 void Viewer::LeaveLineView() {
+    if (state_.LineView) Memo1.SetWrapIndent(0);
     state_.LineView = false;
     lines_.reset();
 }
@@ -156,6 +157,8 @@ void Viewer::ShowLinePage() {
                         rows.Size() > 0);
     ScrollBar1.SetPosition(view.Top);
     quietBar_ = false;
+    // A wrapped line's later rows go on after the margin, under the text of its first.
+    Memo1.SetWrapIndent(static_cast<int>(view.MarginWidth));
     Memo1.SetChars(text);
     view.Shown = page;
     PlaceLineSelection();

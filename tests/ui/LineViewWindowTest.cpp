@@ -58,6 +58,17 @@ TEST_F(MainWindowTest, TheLineViewFillsThePaneAndPagesAfterTheLastLineInSight) {
     Press(Qt::Key_PageDown);
     WaitForNumbers(Engine());
     EXPECT_EQ(MarginNumber(Pane(), 0), whole + 1);
+    // A long line's second row starts under its first row's text, after the margin.
+    std::int64_t line = 0;
+    while (Pane().LineChars(line).size() < 100) ++line;
+    const std::int64_t text =
+        Pane().LineStart(line) + static_cast<std::int64_t>(Pane().LineChars(line).find(U'с'));
+    const QRect first = Pane().CharacterRect(text);
+    EXPECT_GT(first.left(), Pane().CharacterRect(Pane().LineStart(line)).left());
+    std::int64_t later = text;
+    while (Pane().CharacterRect(later).top() == first.top()) ++later;
+    EXPECT_GT(Pane().CharacterRect(later).top(), first.top());
+    EXPECT_EQ(Pane().CharacterRect(later).left(), first.left());
 }
 
 // A selection made with the mouse, the view paged away, extended by Shift and a click and by

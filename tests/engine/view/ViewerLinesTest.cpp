@@ -262,7 +262,11 @@ TEST_F(ViewerLines, GoToTakesALineNumberOrAnAddress) {
 TEST_F(ViewerLines, TxtHexLeavesForTheHexPageOfTheTopByte) {
     EnterAtLine(5000);
     const std::int64_t top = Rig.View.LineViewTop();
+    // Meanwhile a wrapped line's later rows start after the margin; the pages have none.
+    EXPECT_EQ(Rig.Memo.WrapIndent(),
+              std::ssize(Rig.Memo.LineChars(0)) - std::ssize(RowText(Rig, 0)));
     Rig.View.Button5Click();
+    EXPECT_EQ(Rig.Memo.WrapIndent(), 0);
     EXPECT_FALSE(Rig.View.State().LineView);
     EXPECT_FALSE(Rig.View.State().TextView);
     EXPECT_EQ(Rig.AddressOf(0), HexAddressText(top / PageRowBytes * PageRowBytes));
