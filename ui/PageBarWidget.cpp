@@ -1,5 +1,8 @@
 #include "PageBarWidget.h"
 
+#include <QPaintEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -94,6 +97,28 @@ void PageBarWidget::OnAction(int action) {
 void PageBarWidget::OnValueChanged(int value) {
     if (syncing_ || value == ToWidget(model_.Position())) return;
     MoveModelTo(ToModel(value));
+}
+
+PageBarWidget::Handle PageBarWidget::CurrentHandle() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return {
+        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+        value() == minimum(), value() == maximum()};
+}
+
+void PageBarWidget::sliderChange(SliderChange change) {
+    // The value is told to assistive technologies before this; only the paint is spared.
+    if (change == SliderValueChange && shownHandle_ == CurrentHandle()) return;
+    QScrollBar::sliderChange(change);
+}
+
+void PageBarWidget::paintEvent(QPaintEvent* event) {
+    QScrollBar::paintEvent(event);
+    if (event->rect().contains(rect()))
+        shownHandle_ = CurrentHandle();
+    else
+        shownHandle_.reset();  // only a part drawn: the rest may show an older handle
 }
 
 }  // namespace sorvel

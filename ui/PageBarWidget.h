@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "view/PageBar.h"
 
@@ -31,7 +32,22 @@ public:
     // Copies the model's state into the widget (the model's observer calls it).
     void SyncFromModel();
 
+protected:
+    // A move of less than a pixel of the handle (a row of a large file) paints nothing.
+    void sliderChange(SliderChange change) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    // What the bar shows of its value: where its handle is, and whether it stands at an end.
+    struct Handle {
+        QRect Rect;
+        bool AtMinimum = false;
+        bool AtMaximum = false;
+        bool operator==(const Handle&) const = default;
+    };
+    Handle CurrentHandle() const;
+    std::optional<Handle> shownHandle_;  // as last painted whole; none: not known
+
     void OnAction(int action);
     void OnValueChanged(int value);
     std::int64_t ActionTarget(int action) const;

@@ -174,10 +174,12 @@ void QtTextPane::AppendLineChars(std::u32string_view line) {
 void QtTextPane::TextChanged() {
     anchor_ = caret_ = 0;
     goalX_ = -1;
+    changingText_ = true;
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
-    Relayout(false);
+    changingText_ = false;
     RestartBlink();
+    Relayout(false);
     AnnounceText(*this);
 }
 
@@ -190,7 +192,7 @@ void QtTextPane::Relayout(bool keepTop) {
     layout_.SetColumns(wordWrap_ ? std::max(columns, 1) : 0);
     UpdateScrollBars();
     verticalScrollBar()->setValue(ClampToInt(layout_.RowOf(topIndex)));
-    viewport()->update();
+    RepaintChanged();
 }
 
 void QtTextPane::UpdateScrollBars() {
@@ -240,7 +242,7 @@ std::int64_t QtTextPane::SelLength() const { return std::abs(caret_ - anchor_); 
 void QtTextPane::SetSelStart(std::int64_t index) {
     anchor_ = caret_ = layout_.Normalized(index);
     goalX_ = -1;
-    viewport()->update();
+    RepaintChanged();
     AnnounceCaret(*this);
 }
 
@@ -258,7 +260,7 @@ void QtTextPane::SetSelLength(std::int64_t length) {
     caret_ = layout_.Normalized(start + std::max<std::int64_t>(length, 0));
     goalX_ = -1;
     EnsureCaretVisible();
-    viewport()->update();
+    RepaintChanged();
     AnnounceCaret(*this);
 }
 
@@ -321,7 +323,7 @@ void QtTextPane::SelectAll() {
     anchor_ = 0;
     caret_ = layout_.Size();
     goalX_ = -1;
-    viewport()->update();
+    RepaintChanged();
     OfferSelection();
     AnnounceCaret(*this);
 }
@@ -356,7 +358,7 @@ void QtTextPane::MoveCaret(std::int64_t index, bool extend) {
     goalX_ = -1;
     EnsureCaretVisible();
     RestartBlink();
-    viewport()->update();
+    RepaintChanged();
     AnnounceCaret(*this);
 }
 
@@ -551,7 +553,7 @@ void QtTextPane::DragScroll() {
     if (dragPoint_.x() > area.right())
         horizontal->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     caret_ = IndexAt(dragPoint_);
-    viewport()->update();
+    RepaintChanged();
     AnnounceCaret(*this);
 }
 
@@ -601,8 +603,9 @@ bool IsPlainCell(const std::u32string& text, const PaneCell& cell) {
 // Each cluster in its cells of the grid: runs of plain cells as one string, a right-to-left
 // run as one string set in its cells from the right (so that its letters join as they do),
 // every other cluster by itself, which lets the font fall back for it.
-void QtTextPane::paintEvent(QPaintEvent*) {
+void QtTextPane::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
+    const QRegion& area = event->region();
     const QPalette& colours = palette();
     const std::u32string& text = layout_.Text();
     const std::int64_t selStart = SelStart();
@@ -619,6 +622,10 @@ void QtTextPane::paintEvent(QPaintEvent*) {
     for (std::int64_t r = TopLine(); r < rows; ++r) {
         const int y = Margin + static_cast<int>(r - TopLine()) * rowHeight_;
         if (y >= viewport()->height()) break;
+        const QRect band(0, y, static_cast<int>(width), rowHeight_);
+        if (!area.intersects(band)) continue;  // only what changed is drawn again
+        // A row draws inside its own band, so that it can be drawn again by itself.
+        painter.setClipRect(band);
         const PaneRow row = layout_.Row(r);
         const std::vector<PaneCell> cells = layout_.Cells(r);
         std::int64_t rowColumns = 0;
@@ -682,6 +689,7 @@ void QtTextPane::paintEvent(QPaintEvent*) {
             k = last + 1;
         }
     }
+    painter.setClipping(false);
     if (hasFocus() && caretShown_) painter.fillRect(CaretRect(), colours.brush(QPalette::Text));
 }
 
@@ -752,22 +760,108 @@ QRectF QtTextPane::CaretRect() const {
     return QRectF(x, Margin + static_cast<double>(row - TopLine()) * rowHeight_, 1, rowHeight_);
 }
 
+int QtTextPane::ViewRows() const {
+    const int height = viewport()->height() - Margin;
+    return height > 0 ? (height + rowHeight_ - 1) / rowHeight_ : 0;
+}
+
+QtTextPane::Frame QtTextPane::CurrentFrame() const {
+    return {RowX(),
+            charWidth_,
+            rowHeight_,
+            viewport()->size(),
+            palette().cacheKey(),
+            static_cast<int>(palette().currentColorGroup()),
+            fontChanges_};
+}
+
+std::vector<ShownRow> QtTextPane::CurrentRows() const {
+    const std::int64_t top = TopLine();
+    const std::int64_t rows = layout_.RowCount();
+    const std::int64_t selStart = SelStart();
+    const std::int64_t selEnd = selStart + SelLength();
+    const QRectF caret = hasFocus() && caretShown_ ? CaretRect() : QRectF();
+    const std::int64_t caretRow = caret.isNull() ? -1 : layout_.RowOf(caret_);
+    std::vector<ShownRow> shown(static_cast<std::size_t>(ViewRows()),
+                                ShownRow({}, 0, 0, false, -1));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const std::int64_t r = top + static_cast<std::int64_t>(i);
+        if (r >= rows) break;  // blank below the text
+        const PaneRow row = layout_.Row(r);
+        const std::int64_t length = row.Length();
+        // Held to the row, a selection selects the same cells (each a part of [0, length)).
+        const auto held = [&](std::int64_t index) {
+            return std::clamp<std::int64_t>(index - row.Start, 0, length);
+        };
+        const std::int64_t next = r + 1 < rows ? layout_.Row(r + 1).Start : row.End;
+        std::int64_t from = held(selStart), to = held(selEnd);
+        // Nothing of the row selected, wherever the caret is; a caret inside a cluster would
+        // select it.
+        if (from == to && (from == 0 || from == length)) from = to = 0;
+        const bool breakSelected = next > row.End && selStart <= row.End && row.End < selEnd;
+        shown[i] = ShownRow(layout_.Text().substr(static_cast<std::size_t>(row.Start),
+                                                  static_cast<std::size_t>(length)),
+                            from, to, breakSelected, r == caretRow ? caret.x() : -1);
+    }
+    return shown;
+}
+
+// A new page that is the old one moved by whole rows is moved on screen (the backing store's
+// pixels copied, as a terminal scrolls), and only the rows that came in are drawn.
+void QtTextPane::RepaintChanged() {
+    QWidget* view = viewport();
+    const Frame frame = CurrentFrame();
+    std::vector<ShownRow> now = CurrentRows();
+    if (!shownKnown_ || !(frame == shownFrame_) || now.size() != shown_.size()) {
+        view->update();
+    } else {
+        if (const int shift = BestShift(shown_, now); shift != 0) {
+            view->scroll(0, -shift * rowHeight_,
+                         QRect(0, Margin, view->width(), view->height() - Margin));
+            shown_ = Shifted(std::move(shown_), shift);
+        }
+        QRegion changed;
+        const auto caretBox = [this](int i, double x) {
+            if (x < 0) return QRect();
+            return QRectF(x, Margin + i * rowHeight_, 1, rowHeight_).toAlignedRect();
+        };
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            const ShownRow& was = shown_[i];
+            const ShownRow& is = now[i];
+            const int at = static_cast<int>(i);
+            if (was == is) continue;
+            if (was.SameText(is)) {
+                changed += caretBox(at, was.CaretX);
+                changed += caretBox(at, is.CaretX);
+            } else {
+                changed += QRect(0, Margin + at * rowHeight_, view->width(), rowHeight_);
+            }
+        }
+        if (!changed.isEmpty()) view->update(changed);
+    }
+    shown_ = std::move(now);
+    shownFrame_ = frame;
+    shownKnown_ = true;
+}
+
 void QtTextPane::resizeEvent(QResizeEvent*) {
     Relayout();
     if (OnMetricsChanged) OnMetricsChanged();
 }
 
-void QtTextPane::scrollContentsBy(int, int) { viewport()->update(); }
+void QtTextPane::scrollContentsBy(int, int) {
+    if (!changingText_) RepaintChanged();
+}
 
 void QtTextPane::focusInEvent(QFocusEvent* event) {
     RestartBlink();
-    viewport()->update();
+    RepaintChanged();
     QAbstractScrollArea::focusInEvent(event);
 }
 
 void QtTextPane::focusOutEvent(QFocusEvent* event) {
     blinkTimer_.stop();
-    viewport()->update();
+    RepaintChanged();
     QAbstractScrollArea::focusOutEvent(event);
 }
 
@@ -783,7 +877,7 @@ void QtTextPane::RestartBlink() {
 void QtTextPane::timerEvent(QTimerEvent* event) {
     if (event->timerId() == blinkTimer_.timerId()) {
         caretShown_ = !caretShown_;
-        viewport()->update(CaretRect().toAlignedRect());
+        RepaintChanged();
     } else if (event->timerId() == dragTimer_.timerId()) {
         DragScroll();
     } else if (event->timerId() == tripleClickTimer_.timerId()) {
@@ -800,6 +894,7 @@ void QtTextPane::changeEvent(QEvent* event) {
         shapedFont_ = font();
         shapedFont_.setStyleStrategy(QFont::PreferDefault);
         rawFont_ = QRawFont::fromFont(font());
+        ++fontChanges_;
         clusterPixmaps_.clear();
         rowHeight_ = std::max(1, static_cast<int>(std::ceil(metrics.lineSpacing())));
         ascent_ = static_cast<int>(std::round(metrics.ascent()));

@@ -15,6 +15,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "ShownRows.h"
 #include "text/PaneLayout.h"
 #include "text/TextPane.h"
 
@@ -134,6 +135,12 @@ private:
     void EnsureCaretVisible();
     void RestartBlink();
     QRectF CaretRect() const;
+    // Repaints what the last change altered on screen: the rows whose look changed, the
+    // caret's two places when only it moved; rows the text moved by are moved, not drawn.
+    // Every change of what the rows show goes through it.
+    void RepaintChanged();
+    std::vector<ShownRow> CurrentRows() const;
+    int ViewRows() const;  // the rows that reach into the viewport, the last maybe in part
     void DrawPlainRun(QPainter& painter, QPointF origin, const QString& glyphs) const;
     void DragScroll();
     void SelectShownLine(std::int64_t index);
@@ -162,6 +169,24 @@ private:
     QBasicTimer dragTimer_;
     QBasicTimer tripleClickTimer_;  // runs for a double-click interval after a double click
     QPoint tripleClickPoint_;
+    // What the viewport shows once the paints asked for are done, and all else the pixels
+    // depend on; a change of the latter repaints everything.
+    struct Frame {
+        double X0 = 0;
+        double CharWidth = 0;
+        int RowHeight = 0;
+        QSize Size;
+        qint64 Palette = 0;
+        int ColourGroup = 0;
+        int FontChanges = 0;
+        bool operator==(const Frame&) const = default;
+    };
+    Frame CurrentFrame() const;
+    std::vector<ShownRow> shown_;
+    Frame shownFrame_;
+    bool shownKnown_ = false;
+    int fontChanges_ = 0;
+    bool changingText_ = false;  // a new text: its scrolls to the top are not moves of rows
 };
 
 }  // namespace sorvel

@@ -3,6 +3,7 @@
 // and the event loop runs until the pane's viewport has been painted and flushed.
 // Offscreen unless a display is given (run it under xvfb-run for a real X server).
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <cstdlib>
 #include <ctime>
@@ -84,6 +85,10 @@ int main(int argc, char** argv) {
                                 TimePart(2000, [&form] { form.Engine().ShowPage(); }));
     sorvel::bench::PrintFigures("  of which: pane painted",
                                 TimePart(2000, [&form] { form.Memo1()->viewport()->repaint(); }));
+    // The paint alone, drawn into an image: what the flush to the screen adds is the rest.
+    QImage image(form.Memo1()->viewport()->size(), QImage::Format_RGB32);
+    sorvel::bench::PrintFigures("  of which: pane drawn into an image",
+                                TimePart(2000, [&] { form.Memo1()->viewport()->render(&image); }));
     // The same two by this thread's processor time, which two builds compare by.
     sorvel::bench::PrintFigures("  page rendered, processor time",
                                 TimePart(

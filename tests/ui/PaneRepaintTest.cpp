@@ -1,0 +1,159 @@
+// What a key repaints: the pane draws again only the rows a change touched and moves the
+// rows a page moved by, and the page bar only when its handle moves; the pixels on screen
+// (the window's backing store) stay those a full paint of the same state gives.
+#include <QPaintEvent>
+#include <QScreen>
+#include <functional>
+#include <random>
+
+#include "MainWindowFixture.h"
+
+namespace sorvel::test {
+namespace {
+
+// The area of the viewport's paints since it was last taken.
+class PaintedArea : public QObject {
+public:
+    std::int64_t Take() { return std::exchange(pixels_, 0); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
+                pixels_ += static_cast<std::int64_t>(rect.width()) * rect.height();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::int64_t pixels_ = 0;
+};
+
+class PaneRepaintTest : public MainWindowTest {
+protected:
+    // The widget's pixels as the window's backing store holds them.
+    QImage OnScreen(QWidget& widget) {
+        const QRect area(widget.mapTo(form.get(), QPoint()), widget.size());
+        return form->screen()
+            ->grabWindow(form->winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    static QImage Fresh(QWidget& widget) {
+        return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        // The most of the viewport it may paint, in rows; -1: any.
+        int rowsAtMost = -1;
+        bool barStill = false;  // the page bar's handle moves less than a pixel
+    };
+
+    void Run(const std::vector<Step>& steps) {
+        QWidget& view = *Pane().viewport();
+        QWidget& bar = *form->findChild<PageBarWidget*>();
+        PaintedArea painted, barPainted;
+        view.installEventFilter(&painted);
+        bar.installEventFilter(&barPainted);
+        QTest::qWait(20);
+        painted.Take();
+        const QFontMetricsF metrics(Pane().font());
+        const std::int64_t row = static_cast<std::int64_t>(view.width()) *
+                                 static_cast<int>(std::ceil(metrics.lineSpacing()));
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            step.act();
+            QCoreApplication::processEvents();
+            const std::int64_t area = painted.Take();
+            if (step.rowsAtMost >= 0) {
+                EXPECT_LE(area, step.rowsAtMost * row);
+            }
+            if (step.barStill) {
+                EXPECT_EQ(barPainted.Take(), 0);
+            }
+            EXPECT_TRUE(OnScreen(view) == Fresh(view));
+            if (bar.isVisible()) {
+                EXPECT_TRUE(OnScreen(bar) == Fresh(bar));
+            }
+            painted.Take();  // the full paints just made
+            barPainted.Take();
+        }
+        view.removeEventFilter(&painted);
+        bar.removeEventFilter(&barPainted);
+    }
+
+    std::function<void()> Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return [this, key, modifiers] { Press(key, modifiers); };
+    }
+    std::function<void()> Click(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return [this, at, modifiers] {
+            QTest::mouseClick(Pane().viewport(), Qt::LeftButton, modifiers, at);
+        };
+    }
+};
+
+// The caret's next blink, half a flash after the caret last moved.
+void Blink() { QTest::qWait(QApplication::cursorFlashTime() / 2 + 40); }
+
+// Hex pages of random bytes (every glyph of the WIN column).
+TEST_F(PaneRepaintTest, HexPagesMovedByKeysShowWhatAFullPaintShows) {
+    std::mt19937 random(7);
+    std::string bytes(256 << 10, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    Start({folder.Write("random.bin", bytes)});
+    Run({
+        {"Down", Key(Qt::Key_Down), 3},  // the row that came in, the caret's two places
+        {"Down again", Key(Qt::Key_Down), 3, true},
+        {"Up", Key(Qt::Key_Up), 3, true},
+        {"Down off the first row", Key(Qt::Key_Down), 3, true},
+        {"Up at the caret's row", Key(Qt::Key_Up), 3},
+        {"PgDn", Key(Qt::Key_PageDown)},
+        {"Down at the last row", Key(Qt::Key_Down), 3},
+        {"PgUp", Key(Qt::Key_PageUp)},
+        {"blink", Blink, 1},
+        {"Right", Key(Qt::Key_Right), 1},
+        {"Shift+Right", Key(Qt::Key_Right, Qt::ShiftModifier), 1},
+        {"click", Click({200, 100}), 3},
+        {"Shift+click rows below", Click({90, 300}, Qt::ShiftModifier)},
+        {"Shift+End: the last page", Key(Qt::Key_End, Qt::ShiftModifier)},
+        {"Down with a selection", Key(Qt::Key_Down)},
+        {"Ctrl+A", Key(Qt::Key_A, Qt::ControlModifier)},
+        {"Down after Ctrl+A", Key(Qt::Key_Down)},
+        {"blink again", Blink, 1},
+        {"End of the file", Key(Qt::Key_End, Qt::ControlModifier)},
+        {"Up from the end", Key(Qt::Key_Up), 3},
+    });
+}
+
+// A whole text: rows of wide, combining, right-to-left and tabbed text, scrolled by the view
+// (Ctrl+Down), by the caret and by pages, wrapped, with a selection over line breaks.
+TEST_F(PaneRepaintTest, AWholeTextScrolledShowsWhatAFullPaintShows) {
+    std::string text;
+    const char* lines[] = {"plain line",
+                           "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 tab\there",
+                           "\xe4\xb8\xad\xe6\x96\x87 wide",
+                           "e\xcc\x81 marks",
+                           "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d rtl",
+                           ""};
+    for (int i = 0; i < 200; ++i)
+        text += std::to_string(i) + " " + lines[i % 6] + (i % 7 == 0 ? std::string(120, 'x') : "") +
+                "\r\n";
+    Start({folder.Write("text.txt", text)});
+    Press(Qt::Key_D, Qt::ControlModifier);  // its encoding found: UTF-8
+    Run({
+        {"Ctrl+Down", Key(Qt::Key_Down, Qt::ControlModifier), 2},
+        {"Ctrl+Down again", Key(Qt::Key_Down, Qt::ControlModifier), 2},
+        {"Ctrl+Up", Key(Qt::Key_Up, Qt::ControlModifier), 2},
+        {"Down", Key(Qt::Key_Down), 2},
+        {"Shift+Down", Key(Qt::Key_Down, Qt::ShiftModifier), 3},
+        {"Shift+PgDn", Key(Qt::Key_PageDown, Qt::ShiftModifier)},
+        {"Down past the view", Key(Qt::Key_Down)},
+        {"PgUp", Key(Qt::Key_PageUp)},
+        {"blink", Blink, 1},
+        {"Home", Key(Qt::Key_Home), 1},
+    });
+}
+
+}  // namespace
+}  // namespace sorvel::test
