@@ -19,8 +19,12 @@
 #    PgDn (Next) or Down and waits for the last pixel changed. KEY_ROUNDS rounds of
 #    KEY_STEPS keys each, the two programs in turn; medians of the rounds' medians.
 #
+#    With BEFORE=OTHER_BUILD_DIR an earlier build's viewer takes its turn too, in the same
+#    rounds at the same size, and its figures stand beside the others.
+#
 #   bench/speed_vs_tools.sh [BUILD_DIR]   (default: build; SIZE_MIB=2048 RUNS=7
-#                                          KEY_ROUNDS=5 KEY_STEPS=40; PARTS="search keys")
+#                                          KEY_ROUNDS=5 KEY_STEPS=40; PARTS="search keys";
+#                                          BEFORE unset)
 set -eu
 cd "$(dirname "$0")/.."
 build="${1:-build}"
@@ -174,6 +178,15 @@ if [[ " $parts " == *" keys "* ]]; then
     sorvel_window=$(window_of $!)
     xdotool windowmove "$sorvel_window" 0 0
     geometry=$(xdotool getwindowgeometry "$sorvel_window" | awk '/Geometry/ { print $2 }')
+    contenders="sorvel xterm"
+    if [ -n "${BEFORE:-}" ]; then
+        [ -x "$BEFORE/app/sorvel" ] || { echo "no $BEFORE/app/sorvel" >&2; exit 2; }
+        "$BEFORE/app/sorvel" "$dir/keys.bin" >/dev/null 2>&1 &
+        pids+=($!)
+        before_window=$(window_of $!)
+        xdotool windowmove "$before_window" 800 0
+        contenders="sorvel before xterm"
+    fi
     xterm -geometry 80x24+0+600 -e less "$dir/keys.hex" >/dev/null 2>&1 &
     pids+=($!)
     xterm_window=$(window_of $!)
@@ -182,22 +195,34 @@ if [[ " $parts " == *" keys "* ]]; then
     xterm_geometry=$(xdotool getwindowgeometry "$xterm_window" | awk '/Geometry/ { print $2 }')
     echo "== key to pixels under Xvfb: sorvel $geometry (hex pages), xterm+less $xterm_geometry;" \
         "median of ${KEY_ROUNDS:-5} rounds' medians of ${KEY_STEPS:-40} keys"
-    printf '%-6s %16s %16s %9s\n' key "sorvel (us)" "xterm+less (us)" "x xterm"
+    printf '%-6s %16s %16s %9s' key "sorvel (us)" "xterm+less (us)" "x xterm"
+    [ -n "${BEFORE:-}" ] && printf ' %16s %9s' "before (us)" "x before"
+    printf '\n'
     for key in Next Down; do
-        sorvel_times="" xterm_times=""
+        sorvel_times="" xterm_times="" before_times=""
         for (( r = 0; r < ${KEY_ROUNDS:-5}; r++ )); do
-            for who in sorvel xterm; do
+            for who in $contenders; do
                 w=$sorvel_window
                 [ "$who" = xterm ] && w=$xterm_window
+                [ "$who" = before ] && w=$before_window
                 xdotool mousemove --window "$w" 100 100 windowfocus --sync "$w"
                 sleep 0.2
                 read -r med _ missed < <("$dir/key_to_pixels" "$key" "${KEY_STEPS:-40}" 30)
                 [ "$missed" = 0 ] || echo "$who: $missed of its $key keys changed no pixel" >&2
-                if [ "$who" = sorvel ]; then sorvel_times+="$med "; else xterm_times+="$med "; fi
+                case $who in
+                    sorvel) sorvel_times+="$med " ;;
+                    before) before_times+="$med " ;;
+                    *) xterm_times+="$med " ;;
+                esac
             done
         done
         s=$(echo "$sorvel_times" | tr ' ' '\n' | grep . | median)
         x=$(echo "$xterm_times" | tr ' ' '\n' | grep . | median)
-        awk -v k="$key" -v s="$s" -v x="$x" 'BEGIN { printf "%-6s %16.0f %16.0f %9.2f\n", k, s, x, s / x }'
+        awk -v k="$key" -v s="$s" -v x="$x" 'BEGIN { printf "%-6s %16.0f %16.0f %9.2f", k, s, x, s / x }'
+        if [ -n "${BEFORE:-}" ]; then
+            b=$(echo "$before_times" | tr ' ' '\n' | grep . | median)
+            awk -v s="$s" -v b="$b" 'BEGIN { printf " %16.0f %9.2f", b, s / b }'
+        fi
+        printf '\n'
     done
 fi
