@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,41 @@ TEST(FileSearchAnyTest, OnePassFindsWhatEachPatternsScanFinds) {
             }
         }
         EXPECT_GT(found, 100);  // the cases hold hits to find, not only misses
+    }
+}
+
+// Random patterns cut from random text of few letters, so that they overlap one another
+// everywhere, searched from random starts with random reads, pieces and threads.
+TEST(FileSearchAnyTest, RandomPatternsOverlappingEverywhere) {
+    std::mt19937_64 rng(16);
+    const auto below = [&rng](std::size_t bound) {
+        return static_cast<std::size_t>(rng() % bound);
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::string data(1 + below(3000), 'a');
+        for (char& c : data) c = "aAbB"[below(round % 2 == 0 ? 2 : 4)];
+        std::vector<std::string> texts;
+        for (std::size_t k = 1 + below(6); k > 0; --k) {
+            const std::size_t length = std::min(data.size(), 1 + below(12));
+            texts.push_back(data.substr(below(data.size() - length + 1), length));
+        }
+        const std::vector<SearchPattern> patterns = Texts(texts);
+        const auto size = static_cast<std::int64_t>(data.size());
+        const ByteReader read = [&data](std::int64_t offset, void* buffer, std::size_t count) {
+            std::memcpy(buffer, data.data() + offset, count);
+            return count;
+        };
+        const ScanSettings way{.ReadBytes = 1 + below(200),
+                               .SplitFrom = below(2) == 0 ? 2 : std::int64_t{1} << 40,
+                               .Threads = 2 + static_cast<int>(below(3)),
+                               .PieceBytes = static_cast<std::int64_t>(1 + below(700))};
+        const std::int64_t from = static_cast<std::int64_t>(below(data.size() + 2)) - 1;
+        for (const SearchDirection direction :
+             {SearchDirection::Forward, SearchDirection::Backward}) {
+            ASSERT_EQ(Told(SearchAnyInSourceWith(read, size, patterns, direction, from, {}, way)),
+                      Told(PerPattern(read, size, patterns, direction, from)))
+                << "round " << round << ", from " << from;
+        }
     }
 }
 
