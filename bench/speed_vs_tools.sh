@@ -2,7 +2,8 @@
 # Sorvel beside the tools it is measured against, every ratio taken in one run:
 #
 # 1. The in-file search as a whole process (sorvel-dump --find), on page-cached files made
-#    for the run in a fresh temporary folder (removed at the end):
+#    for the run in a fresh temporary folder (removed at the end), read into the cache as
+#    from disk:
 #      random  random bytes, the 12-byte marker SorvelNeedle near the end, searched in small letters
 #      spaces  lines of ten spaces, one run of twelve near the end, searched as twelve spaces
 #      text    words of a made-up prose (single spaces), searched for SorvelNeedle and for
@@ -129,7 +130,15 @@ if [[ " $parts " == *" search "* ]]; then
     cp "$dir/text" "$dir/text-spaces"
     printf ' SorvelNeedle ' | dd of="$dir/text" bs=1 seek=$(( marker_at - 1 )) conv=notrunc status=none
     printf 'x        x' | dd of="$dir/text-spaces" bs=1 seek=$(( marker_at - 1 )) conv=notrunc status=none
-    cat "$dir/random" "$dir/spaces" "$dir/text" "$dir/text-spaces" >/dev/null  # into the page cache
+    # Into the page cache as a file read from disk lands there, in readahead's large pages:
+    # the small writes above leave it in single pages, which makes every tool's reads about
+    # three times slower than they are on a file read in from disk. Written out, dropped
+    # from the cache (dd's nocache), then read.
+    for f in random spaces text text-spaces; do
+        sync "$dir/$f"
+        dd if="$dir/$f" iflag=nocache count=0 status=none
+        cat "$dir/$f" >/dev/null
+    done
     bench_case "random bytes, 12-byte pattern near the end" "$dir/random" "sorvelneedle"
     rm "$dir/random"
     bench_case "spaces, a run of 12 near the end" "$dir/spaces" "            "
