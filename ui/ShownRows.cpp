@@ -19,18 +19,19 @@ ShownRow Unknown() {
 
 }  // namespace
 
-ShownRow::ShownRow(std::u32string chars, std::int64_t selFrom, std::int64_t selTo,
-                   bool breakSelected, double caretX)
+ShownRow::ShownRow(std::u32string chars, std::int64_t indent, std::int64_t selFrom,
+                   std::int64_t selTo, bool breakSelected, double caretX)
     : Chars(std::move(chars)),
       Hash(std::hash<std::u32string_view>{}(Chars)),
+      Indent(indent),
       SelFrom(selFrom),
       SelTo(selTo),
       BreakSelected(breakSelected),
       CaretX(caretX) {}
 
 bool ShownRow::SameText(const ShownRow& other) const {
-    return Hash == other.Hash && SelFrom == other.SelFrom && SelTo == other.SelTo &&
-           BreakSelected == other.BreakSelected && Chars == other.Chars;
+    return Hash == other.Hash && Indent == other.Indent && SelFrom == other.SelFrom &&
+           SelTo == other.SelTo && BreakSelected == other.BreakSelected && Chars == other.Chars;
 }
 
 int BestShift(const std::vector<ShownRow>& before, const std::vector<ShownRow>& now) {

@@ -3,8 +3,8 @@
 // change repaints only the rows whose look it changed, and a page moved by whole rows (Down
 // on a hex page, the view scrolled a row) moves the rows already drawn instead of drawing
 // them again, as a terminal does.
-// A row's look is its characters, the part of them selected, whether its line break is
-// selected, and where the caret stands in it: nothing else of the text is drawn in a row.
+// A row's look is its characters and their indent, the part of them selected, whether its line
+// break is selected, and where the caret stands in it: nothing else of the text is drawn in a row.
 // Threading: plain data.
 
 #include <cstddef>
@@ -16,7 +16,8 @@ namespace sorvel {
 
 struct ShownRow {
     std::u32string Chars;
-    std::size_t Hash = 0;  // of Chars, compared first
+    std::size_t Hash = 0;     // of Chars, compared first
+    std::int64_t Indent = 0;  // the columns left blank before them (a wrapped line's margin)
     // The selection from the row's start, held to [0, size]: two selections that select the
     // same cells are equal here once nothing of the row is selected.
     std::int64_t SelFrom = 0;
@@ -25,8 +26,8 @@ struct ShownRow {
     double CaretX = -1;          // where the caret is drawn, in pixels; -1: not in this row
 
     ShownRow() = default;
-    ShownRow(std::u32string chars, std::int64_t selFrom, std::int64_t selTo, bool breakSelected,
-             double caretX);
+    ShownRow(std::u32string chars, std::int64_t indent, std::int64_t selFrom, std::int64_t selTo,
+             bool breakSelected, double caretX);
     // The same characters and selection: the row looks the same but for the caret.
     bool SameText(const ShownRow& other) const;
     bool operator==(const ShownRow& other) const {

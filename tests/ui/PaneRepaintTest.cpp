@@ -155,5 +155,30 @@ TEST_F(PaneRepaintTest, AWholeTextScrolledShowsWhatAFullPaintShows) {
     });
 }
 
+// The same characters moved to a row of their own from a wrapped line's later row, where
+// they stood after the wrap indent: drawn again where they now start.
+TEST(PaneRepaint, RowsOfTheSameCharactersAtAnotherIndentAreDrawnAgain) {
+    QtTextPane pane;
+    pane.resize(300, 200);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    pane.SetWrapIndent(4);
+    const auto columns = static_cast<std::size_t>(
+        (pane.viewport()->width() - 8) / QFontMetricsF(pane.font()).horizontalAdvance('0'));
+    const std::u32string row(20, U'b');
+    pane.SetChars(std::u32string(columns - 10, U'a') + U" " + row + U"\r\nrest");
+    ASSERT_EQ(pane.RowText(1), QString(20, 'b'));
+    QCoreApplication::processEvents();
+    pane.SetChars(row + U"\r\nrest");  // row 0 now: what row 1 showed, unindented
+    QCoreApplication::processEvents();
+    const QRect area(pane.viewport()->mapTo(&pane, QPoint()), pane.viewport()->size());
+    const QImage shown = pane.screen()
+                             ->grabWindow(pane.winId(), area.x(), area.y(), area.width(),
+                                          area.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(shown == pane.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+}
+
 }  // namespace
 }  // namespace sorvel::test
