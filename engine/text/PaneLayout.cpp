@@ -136,7 +136,10 @@ void PaneLayout::BreakSegment(std::int64_t start, std::int64_t end) const {
             const int width = std::max(ColumnsAt(rowEnd, columns), rowEnd == row ? 1 : 0);
             if (columns_ > 0 && columns + width > fits) break;
             columns += width;
-            if (rowEnd > row && at(rowEnd) == ' ') {
+            // The indent's columns of a line's first row are its lead (the line view's
+            // margin), where the line does not break.
+            if (rowEnd > row && at(rowEnd) == ' ' &&
+                (row != start || rowEnd >= start + wrapIndent_)) {
                 space = rowEnd;
                 spaceColumns = columns;
             }

@@ -71,6 +71,7 @@ public:
     int Columns() const { return columns_; }
     // Columns left blank before each later row of a wrapped line (the line view's margin), so
     // that its text goes on under the first row's; as many fewer columns of text it holds.
+    // As many characters at the start of a line are its lead: no row breaks at a space there.
     void SetWrapIndent(int columns);
     int WrapIndent() const { return wrapIndent_; }
     // Always at least one row: an empty text, and the end after a closing CR LF, have one.

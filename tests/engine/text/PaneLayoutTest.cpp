@@ -154,7 +154,8 @@ TEST(PaneLayout, CellsStepsAndColumnsOfClustersAndRightToLeftRuns) {
 }
 
 // A wrap indent: a line's later rows start after it, in the width left, their cells (a TAB's
-// stops too) moved by it; a click in it is the row's start; a line's first row is not moved.
+// stops too) moved by it; a click in it is the row's start; a line's first row is not moved,
+// and does not break at a space of its lead (the margin).
 TEST(PaneLayout, AWrapIndentStartsALinesLaterRowsAfterIt) {
     const struct {
         int columns, indent;
@@ -162,7 +163,7 @@ TEST(PaneLayout, AWrapIndentStartsALinesLaterRowsAfterIt) {
         std::vector<std::u32string> rows;
         std::int64_t longest;
     } cases[] = {
-        {10, 4, U"12 abcdefghijkl\r\n12 x", {U"12 ", U"abcdef", U"ghijkl", U"12 x"}, 10},
+        {10, 3, U"12 abcdefghijkl\r\n12 x", {U"12 abcdefg", U"hijkl", U"12 x"}, 10},
         {10, 4, U"ab cd ef gh ij\nk", {U"ab cd ef ", U"gh ij", U"k"}, 9},
         {10, 0, U"12 abcdefghijkl", {U"12 ", U"abcdefghij", U"kl"}, 10},
         {3, 8, U"abcdef", {U"abc", U"d", U"e", U"f"}, 3},  // at least a column of text
@@ -182,20 +183,19 @@ TEST(PaneLayout, AWrapIndentStartsALinesLaterRowsAfterIt) {
     layout.SetText(U"1 abcdefghijkl\tz\r\n2 y");
     layout.SetColumns(12);
     layout.SetWrapIndent(2);
-    ASSERT_EQ(CharRows(layout),
-              (std::vector<std::u32string>{U"1 ", U"abcdefghij", U"kl\tz", U"2 y"}));
+    ASSERT_EQ(CharRows(layout), (std::vector<std::u32string>{U"1 abcdefghij", U"kl\tz", U"2 y"}));
     EXPECT_FALSE(layout.IsWrappedRow(0));
-    EXPECT_TRUE(layout.IsWrappedRow(2));
-    EXPECT_FALSE(layout.IsWrappedRow(3));
+    EXPECT_TRUE(layout.IsWrappedRow(1));
+    EXPECT_FALSE(layout.IsWrappedRow(2));
     EXPECT_EQ(layout.Cells(0).front().Column, 0);
-    EXPECT_EQ(layout.Cells(3).front().Column, 0);
+    EXPECT_EQ(layout.Cells(2).front().Column, 0);
     std::vector<std::pair<std::int64_t, int>> cells;
-    for (const PaneCell& cell : layout.Cells(2)) cells.emplace_back(cell.Column, cell.Width);
+    for (const PaneCell& cell : layout.Cells(1)) cells.emplace_back(cell.Column, cell.Width);
     EXPECT_EQ(cells, (std::vector<std::pair<std::int64_t, int>>{{2, 1}, {3, 1}, {4, 6}, {10, 1}}));
     EXPECT_EQ(layout.IndexAtColumn(1, 0.5), layout.Row(1).Start);
     EXPECT_EQ(layout.IndexAtColumn(1, 2.2), layout.Row(1).Start);
     EXPECT_EQ(layout.IndexAtColumn(1, 3.2), layout.Row(1).Start + 1);
-    EXPECT_EQ(layout.CaretColumn(layout.Row(2).Start + 1), 3.0);
+    EXPECT_EQ(layout.CaretColumn(layout.Row(1).Start + 1), 3.0);
 }
 
 }  // namespace
