@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "QtTextPane.h"
 #include "text/PaneGlyphs.h"
@@ -20,28 +21,63 @@ bool IsCrLfAt(const std::u32string& chars, std::size_t i) {
 // A character as the reader meets it: CR, LF and TAB as themselves, others by their glyph.
 char32_t Shown(char32_t c) { return c == '\r' || c == '\n' || c == '\t' ? c : PaneGlyphOf(c); }
 
-int Units(char32_t c) { return QChar::requiresSurrogates(Shown(c)) ? 2 : 1; }
+// The pane's text as the reader meets it, and where its characters of two UTF-16 units are,
+// made again only when the text changed: a reader asks for it at every caret move.
+class ReaderText {
+public:
+    explicit ReaderText(const QtTextPane& pane) { Update(pane); }
 
-QString AccessibleText(const QtTextPane& pane) {
-    const std::u32string& chars = pane.Chars();
-    QString text;
-    text.reserve(static_cast<qsizetype>(chars.size()));
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-        if (IsCrLfAt(chars, i)) {
-            text += QStringLiteral("\r\n");
-            ++i;
-            continue;
-        }
-        const char32_t glyph = Shown(chars[i]);
-        if (QChar::requiresSurrogates(glyph)) {
-            text += QChar(QChar::highSurrogate(glyph));
-            text += QChar(QChar::lowSurrogate(glyph));
-        } else {
-            text += QChar(static_cast<char16_t>(glyph));
+    void Update(const QtTextPane& pane) {
+        if (pane.TextRevision() == revision_) return;
+        revision_ = pane.TextRevision();
+        const std::u32string& chars = pane.Chars();
+        size_ = static_cast<std::int64_t>(chars.size());
+        pairs_.clear();
+        text_.clear();
+        text_.reserve(static_cast<qsizetype>(chars.size()));
+        for (std::size_t i = 0; i < chars.size(); ++i) {
+            if (IsCrLfAt(chars, i)) {
+                text_ += QStringLiteral("\r\n");
+                ++i;
+                continue;
+            }
+            const char32_t glyph = Shown(chars[i]);
+            if (QChar::requiresSurrogates(glyph)) {
+                pairs_.push_back(static_cast<std::int64_t>(i));
+                text_ += QChar(QChar::highSurrogate(glyph));
+                text_ += QChar(QChar::lowSurrogate(glyph));
+            } else {
+                text_ += QChar(static_cast<char16_t>(glyph));
+            }
         }
     }
-    return text;
-}
+    const QString& Text() const { return text_; }
+    // The offset of a character index (clamped to the text): one unit a character, and one
+    // more for each pair before it.
+    int Offset(std::int64_t index) const {
+        index = std::clamp<std::int64_t>(index, 0, size_);
+        const auto pairs = std::lower_bound(pairs_.begin(), pairs_.end(), index) - pairs_.begin();
+        return static_cast<int>(index + pairs);
+    }
+    // The last character whose offset is at most `offset`: inside a pair, its character.
+    std::int64_t Index(int offset) const {
+        std::int64_t low = 0, high = size_;
+        while (low < high) {
+            const std::int64_t middle = low + (high - low + 1) / 2;
+            if (Offset(middle) <= offset)
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        return low;
+    }
+
+private:
+    std::uint64_t revision_ = ~std::uint64_t{0};
+    std::int64_t size_ = 0;
+    QString text_;
+    std::vector<std::int64_t> pairs_;  // indexes of the characters of two units, ascending
+};
 
 std::int64_t CaretIndex(const QtTextPane& pane) {
     const CaretPos caret = pane.Caret();
@@ -51,9 +87,18 @@ std::int64_t CaretIndex(const QtTextPane& pane) {
 class PaneAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit PaneAccessible(QtTextPane* pane)
-        : QAccessibleWidget(pane, QAccessible::EditableText), text_(AccessibleText(*pane)) {}
+        : QAccessibleWidget(pane, QAccessible::EditableText),
+          reader_(*pane),
+          text_(reader_.Text()) {}
 
     QtTextPane& Pane() const { return *static_cast<QtTextPane*>(widget()); }
+    // The reader's text of the pane's text now.
+    const ReaderText& Reader() const {
+        reader_.Update(Pane());
+        return reader_;
+    }
+    int Offset(std::int64_t index) const { return Reader().Offset(index); }
+    std::int64_t Index(int offset) const { return Reader().Index(offset); }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -70,8 +115,8 @@ public:
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
         *startOffset = *endOffset = 0;
         if (selectionIndex != 0 || Pane().SelLength() == 0) return;
-        *startOffset = AccessibleOffset(Pane(), Pane().SelStart());
-        *endOffset = AccessibleOffset(Pane(), Pane().SelStart() + Pane().SelLength());
+        *startOffset = Offset(Pane().SelStart());
+        *endOffset = Offset(Pane().SelStart() + Pane().SelLength());
     }
     int selectionCount() const override { return Pane().SelLength() > 0 ? 1 : 0; }
     void addSelection(int startOffset, int endOffset) override {
@@ -82,37 +127,35 @@ public:
     }
     void setSelection(int selectionIndex, int startOffset, int endOffset) override {
         if (selectionIndex != 0) return;
-        const std::int64_t start = PaneIndex(Pane(), std::min(startOffset, endOffset));
-        const std::int64_t end = PaneIndex(Pane(), std::max(startOffset, endOffset));
+        const std::int64_t start = Index(std::min(startOffset, endOffset));
+        const std::int64_t end = Index(std::max(startOffset, endOffset));
         Pane().SetSelStart(start);
         Pane().SetSelLength(end - start);
     }
-    int cursorPosition() const override { return AccessibleOffset(Pane(), CaretIndex(Pane())); }
-    void setCursorPosition(int position) override {
-        Pane().SetSelStart(PaneIndex(Pane(), position));
-    }
+    int cursorPosition() const override { return Offset(CaretIndex(Pane())); }
+    void setCursorPosition(int position) override { Pane().SetSelStart(Index(position)); }
     QString text(int startOffset, int endOffset) const override {
-        const QString all = AccessibleText(Pane());
+        const QString& all = Reader().Text();
         startOffset = std::clamp(startOffset, 0, static_cast<int>(all.size()));
         endOffset = std::clamp(endOffset, startOffset, static_cast<int>(all.size()));
         return all.mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override {
-        return AccessibleOffset(Pane(), static_cast<std::int64_t>(Pane().Chars().size()));
+        return Offset(static_cast<std::int64_t>(Pane().Chars().size()));
     }
     // Places on screen, in global coordinates, as a magnifier or a reader's mouse review asks.
     QRect characterRect(int offset) const override {
-        const QRect rect = Pane().CharacterRect(PaneIndex(Pane(), offset));
+        const QRect rect = Pane().CharacterRect(Index(offset));
         if (rect.isEmpty()) return {};
         return {Pane().viewport()->mapToGlobal(rect.topLeft()), rect.size()};
     }
     int offsetAtPoint(const QPoint& point) const override {
         const QPoint local = Pane().viewport()->mapFromGlobal(point);
         if (!Pane().viewport()->rect().contains(local)) return -1;
-        return AccessibleOffset(Pane(), Pane().IndexAtPoint(local));
+        return Offset(Pane().IndexAtPoint(local));
     }
     void scrollToSubstring(int startIndex, int) override {
-        Pane().SetFirstVisibleIndex(PaneIndex(Pane(), startIndex));
+        Pane().SetFirstVisibleIndex(Index(startIndex));
     }
     QString attributes(int offset, int* startOffset, int* endOffset) const override {
         *startOffset = 0;
@@ -120,6 +163,7 @@ public:
         return {};
     }
 
+    mutable ReaderText reader_;
     // What was last told, so that an announcement says what changed.
     QString text_;
     std::int64_t selStart_ = 0, selLength_ = 0;
@@ -148,20 +192,11 @@ void InstallPaneAccessibility() {
 }
 
 int AccessibleOffset(const QtTextPane& pane, std::int64_t index) {
-    const std::u32string& chars = pane.Chars();
-    const auto end = static_cast<std::size_t>(
-        std::clamp<std::int64_t>(index, 0, static_cast<std::int64_t>(chars.size())));
-    std::int64_t offset = 0;
-    for (std::size_t i = 0; i < end; ++i) offset += Units(chars[i]);
-    return static_cast<int>(offset);
+    return ReaderText(pane).Offset(index);
 }
 
 std::int64_t PaneIndex(const QtTextPane& pane, int offset) {
-    const std::u32string& chars = pane.Chars();
-    std::size_t i = 0;
-    for (int units = 0; i < chars.size() && units + Units(chars[i]) <= offset; ++i)
-        units += Units(chars[i]);
-    return static_cast<std::int64_t>(i);
+    return ReaderText(pane).Index(offset);
 }
 
 void AnnounceCaret(QtTextPane& pane) {
@@ -193,10 +228,10 @@ void AnnounceText(QtTextPane& pane) {
         if (told == nullptr) return;
         told->textPending_ = false;
         if (!QAccessible::isActive()) return;
-        QString now = AccessibleText(*pointer);
+        const QString& now = told->Reader().Text();
         if (now == told->text_) return;
         QAccessibleTextUpdateEvent event(pointer.data(), 0, told->text_, now);
-        told->text_ = std::move(now);
+        told->text_ = now;
         QAccessible::updateAccessibility(&event);
         AnnounceCaret(*pointer);
     });

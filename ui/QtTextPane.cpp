@@ -155,17 +155,20 @@ void QtTextPane::SetScrollBars(PaneScrollBars bars) {
 }
 
 void QtTextPane::SetChars(std::u32string_view text) {
+    ++textRevision_;
     layout_.SetText(text);
     TextChanged();
 }
 
 void QtTextPane::SetRows(std::u32string_view rows) {
+    ++textRevision_;
     layout_.SetRows(rows);
     TextChanged();
 }
 
 void QtTextPane::AppendLineChars(std::u32string_view line) {
     // The caret stays where it was; only the rows and the bars' ranges grow.
+    ++textRevision_;
     layout_.AppendLine(line);
     Relayout();
     AnnounceText(*this);

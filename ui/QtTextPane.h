@@ -48,6 +48,9 @@ public:
     void AppendLineChars(std::u32string_view line) override;
     void SetRows(std::u32string_view rows) override;
     const std::u32string& Chars() const override { return layout_.Text(); }
+    // Counts the changes of the text, so that what is made of it (the text a screen reader
+    // is given) is made once per text.
+    std::uint64_t TextRevision() const { return textRevision_; }
 
     std::int64_t LineCount() const override { return layout_.LineCount(); }
     std::u32string LineChars(std::int64_t line) const override { return layout_.LineText(line); }
@@ -186,6 +189,7 @@ private:
     Frame shownFrame_;
     bool shownKnown_ = false;
     int fontChanges_ = 0;
+    std::uint64_t textRevision_ = 0;
     bool changingText_ = false;  // a new text: its scrolls to the top are not moves of rows
 };
 

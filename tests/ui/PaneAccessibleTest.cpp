@@ -57,6 +57,25 @@ TEST(PaneAccessible, TextAndOffsetsAreTheCharactersAsShown) {
     EXPECT_EQ(text.textAtOffset(6, QAccessible::CharBoundary, &start, &end), "c");
 }
 
+// Made once per text, the reader's text follows every change of it.
+TEST(PaneAccessible, TextAndOffsetsFollowANewTextAndAnAppendedLine) {
+    const auto pane = ShownPane(Chars);
+    QAccessibleTextInterface& text = TextOf(*pane);
+    ASSERT_EQ(text.characterCount(), 10);
+    pane->SetChars(U"\U0001F600\U0001F600x");
+    EXPECT_EQ(text.text(0, text.characterCount()), QString::fromUcs4(U"\U0001F600\U0001F600x"));
+    EXPECT_EQ(text.characterCount(), 5);
+    pane->SetSelStart(2);
+    EXPECT_EQ(text.cursorPosition(), 4);
+    text.setCursorPosition(3);  // inside the second pair: its character
+    EXPECT_EQ(pane->SelStart(), 1);
+    pane->AppendLineChars(U"yz");
+    EXPECT_EQ(text.text(0, text.characterCount()),
+              QString::fromUcs4(U"\U0001F600\U0001F600x\r\nyz\r\n"));
+    EXPECT_EQ(AccessibleOffset(*pane, 6), 8);
+    EXPECT_EQ(PaneIndex(*pane, 8), 6);
+}
+
 TEST(PaneAccessible, CaretAndSelectionBothWays) {
     const auto pane = ShownPane(Chars);
     QAccessibleTextInterface& text = TextOf(*pane);
