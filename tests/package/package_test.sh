@@ -1,10 +1,11 @@
 #!/bin/sh
 # The Debian package of a Release build, made by cpack in a temporary folder: lintian finds
-# no error and no warning, and it holds the programs, the manual pages and the desktop
-# files. Then the menu entry, installed for one user and for the system, is the default
-# application of no type in a clean HOME (a copy that names a type shows the check sees
-# it). Exit 77 without cpack's and lintian's tools or gio, or for a build that is not
-# Release. Usage: package_test.sh BUILD_DIR BUILD_TYPE
+# nothing, down to its info and pedantic notes (so programs built without bind-now or the
+# checked buffer functions, or left with a .comment section, fail), and it holds the
+# programs, the manual pages and the desktop files. Then the menu entry, installed for one
+# user and for the system, is the default application of no type in a clean HOME (a copy
+# that names a type shows the check sees it). Exit 77 without cpack's and lintian's tools
+# or gio, or for a build that is not Release. Usage: package_test.sh BUILD_DIR BUILD_TYPE
 set -eu
 build=$1 type=$2
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -20,7 +21,8 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$dir/out" > "$dir/cpack.log
     fail "cpack: $(cat "$dir/cpack.log")"
 deb=$(ls "$dir"/out/sorvel_*.deb)
 # lintian refuses to run as root without --allow-root, and says so even with it.
-lintian --fail-on error,warning --allow-root "$deb" > "$dir/lintian.log" 2>&1 ||
+lintian --display-info --pedantic --fail-on error,warning,info,pedantic --allow-root "$deb" \
+    > "$dir/lintian.log" 2>&1 ||
     fail "lintian: $(cat "$dir/lintian.log")"
 grep -v 'running with root privileges' "$dir/lintian.log" && fail "lintian said the above"
 dpkg-deb -c "$deb" > "$dir/contents"

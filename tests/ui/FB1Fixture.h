@@ -50,8 +50,8 @@ public:
         Tmp.WriteSparse("diskA/docs/big.bin", 200000, {});
         Tmp.Write("diskA/docs/sub/inner.txt", "inner");
         Tmp.Write("diskB/other/note.txt", "note");
-        ::symlink("alpha.txt", Tmp.PathOf("diskA/docs/link.txt").c_str());
-        ::symlink("gone.txt", Tmp.PathOf("diskA/docs/dangling.txt").c_str());
+        EXPECT_EQ(::symlink("alpha.txt", Tmp.PathOf("diskA/docs/link.txt").c_str()), 0);
+        EXPECT_EQ(::symlink("gone.txt", Tmp.PathOf("diskA/docs/dangling.txt").c_str()), 0);
         ::mkfifo(Tmp.PathOf("diskA/docs/pipe").c_str(), 0644);
     }
     std::string Path(const char* name) const { return Tmp.PathOf(name); }

@@ -67,7 +67,7 @@ void BindSocket(const std::string& path) {
 TEST(StartupEnvironmentTest, OnlyAFolderQtLeavesAsItIsIsPrivate) {
     const TempFolder tmp;
     const std::string privateFolder = Folder(tmp, "private", 0700);
-    ::symlink(privateFolder.c_str(), tmp.PathOf("link").c_str());
+    ASSERT_EQ(::symlink(privateFolder.c_str(), tmp.PathOf("link").c_str()), 0);
     ::chmod(tmp.Write("file", "").c_str(), 0700);
     const struct {
         std::string path;

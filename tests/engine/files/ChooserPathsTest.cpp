@@ -98,9 +98,9 @@ TEST(ChooserFolders, ListingKeepsFoldersAndFilesByWhatTheyAre) {
     tmp.Write("plain.txt", "x");
     tmp.Write(".hidden", "x");
     tmp.Write("bad\xFFname", "x");
-    ::symlink("sub", tmp.PathOf("to-sub").c_str());
-    ::symlink("plain.txt", tmp.PathOf("to-plain").c_str());
-    ::symlink("gone", tmp.PathOf("dangling").c_str());
+    ASSERT_EQ(::symlink("sub", tmp.PathOf("to-sub").c_str()), 0);
+    ASSERT_EQ(::symlink("plain.txt", tmp.PathOf("to-plain").c_str()), 0);
+    ASSERT_EQ(::symlink("gone", tmp.PathOf("dangling").c_str()), 0);
     ::mkfifo(tmp.PathOf("pipe").c_str(), 0644);
 
     FolderListing listing = ListFolder(tmp.Path());
