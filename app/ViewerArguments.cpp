@@ -32,11 +32,12 @@ constexpr auto ViewerOptionNames = [] {
 std::string Usage() {
     constexpr std::size_t HelpColumn = 20;
     return "Usage: sorvel [OPTION]... [FILE]...\n"
-           "Shows the contents of files of any format and any size: a file below 64000 bytes\n"
-           "whole as text, a larger one as hex or text pages. With several FILEs, Alt+Right and\n"
-           "Alt+Left step through them. FILE - is standard input; it and a pipe named as a FILE\n"
-           "(/dev/stdin, <(command)) are read into memory as they arrive and followed, up to\n"
-           "4 GiB or a quarter of the RAM, whichever is less.\n\n" +
+           "Shows the contents of files of any format and any size: a file below\n"
+           "64000 bytes whole as text, a larger one as hex or text pages. With several\n"
+           "FILEs, Alt+Right and Alt+Left step through them. FILE - is standard input;\n"
+           "it and a pipe named as a FILE (/dev/stdin, <(command)) are read into\n"
+           "memory as they arrive and followed, up to 4 GiB or a quarter of the RAM,\n"
+           "whichever is less.\n\n" +
            OptionTableUsage(ViewerOptions, ViewerOptionNames, HelpColumn);
 }
 

@@ -20,8 +20,8 @@ run 0 --help
 grep -q '^Usage: sorvel \[OPTION\]\.\.\. \[FILE\]\.\.\.$' "$dir/out" || fail "--help: $(cat "$dir/out")"
 grep -q -- '--version' "$dir/out" || fail "--help lists no --version"
 [ ! -s "$dir/err" ] || fail "--help said on standard error: $(cat "$dir/err")"
-# The options' lines fit a terminal of 80 columns, a long help wrapped under its start.
-wide=$(grep '^  ' "$dir/out" | awk 'length > 79') || true
+# The whole help fits a terminal of 80 columns, a long option's help wrapped under its start.
+wide=$(awk 'length > 79' "$dir/out") || true
 [ -z "$wide" ] || fail "--help lines over 79 columns: $wide"
 run 0 -h
 run 0 --version
