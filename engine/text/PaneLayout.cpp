@@ -225,6 +225,7 @@ std::int64_t PaneLayout::RowIndent(std::int64_t row) const {
 std::vector<PaneCell> PaneLayout::Cells(std::int64_t row) const {
     const PaneRow shown = Row(row);
     std::vector<PaneCell> cells;
+    cells.reserve(static_cast<std::size_t>(shown.Length()));
     std::int64_t column = 0;
     for (std::int64_t i = shown.Start; i < shown.End;) {
         PaneCell cell{i, i + 1, column, ColumnsAt(i, column), false};

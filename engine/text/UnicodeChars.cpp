@@ -17,11 +17,19 @@ UChar32 Icu(char32_t c) { return static_cast<UChar32>(c); }
 
 int CharColumns(char32_t c) {
     if (c < 0x300) return 1;  // Latin and the stand-ins of the controls: the common case
-    // The blocks met most, without a mark among them: Greek and most of Cyrillic, the box
-    // drawing; the Han ideographs and the Hangul syllables, all wide.
-    if ((c >= 0x370 && c < 0x483) || (c >= 0x48A && c < 0x530) || (c >= 0x2500 && c < 0x25A0))
+    // The blocks met most, without a mark among them: Greek and most of Cyrillic, the dashes,
+    // quotes and marks of General Punctuation, the currency signs and the letterlike symbols
+    // (№, ™: with Cyrillic, every glyph of a Windows-1251 page), the box drawing; the Han
+    // ideographs and the Hangul syllables, all wide.
+    if ((c >= 0x370 && c < 0x483) || (c >= 0x48A && c < 0x530) || (c >= 0x2010 && c < 0x2028) ||
+        (c >= 0x2030 && c < 0x205F) || (c >= 0x20A0 && c < 0x20C1) || (c >= 0x2100 && c < 0x2150) ||
+        (c >= 0x2500 && c < 0x25A0))
         return 1;
     if ((c >= 0x4E00 && c < 0xA000) || (c >= 0xAC00 && c < 0xD7A4)) return 2;
+    return CharColumnsFromUnicodeData(c);
+}
+
+int CharColumnsFromUnicodeData(char32_t c) {
     if (PaneGlyphOf(c) != c) return 1;
     switch (u_charType(Icu(c))) {
         case U_NON_SPACING_MARK:

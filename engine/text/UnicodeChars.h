@@ -13,6 +13,9 @@ namespace sorvel {
 // or fullwidth character and an emoji shown as one, 1 for every other (a stand-in too). TAB
 // is 1 here; the row's layout gives it its tab stop.
 int CharColumns(char32_t c);
+// The same from ICU's data alone, without the shortcuts for the blocks met most; for the check
+// that the shortcuts change no character's columns.
+int CharColumnsFromUnicodeData(char32_t c);
 
 // Whether a character is drawn right to left (Hebrew, Arabic and their kin), and whether it
 // is a neutral that takes the direction of the strong characters around it.

@@ -57,5 +57,15 @@ TEST(CharColumns, MarksNoneWideTwoStandInsAndTheRestOne) {
     EXPECT_FALSE(IsRightToLeft(0x202E));
 }
 
+// The shortcuts for the blocks met most give every character the columns ICU's data does.
+TEST(CharColumns, ShortcutsAgreeWithTheUnicodeDataForEveryCharacter) {
+    int differing = 0;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (CharColumns(c) == CharColumnsFromUnicodeData(c)) continue;
+        if (++differing <= 5) ADD_FAILURE() << std::hex << static_cast<std::uint32_t>(c);
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 }  // namespace
 }  // namespace sorvel
