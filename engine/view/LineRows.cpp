@@ -179,7 +179,10 @@ std::string LineRows::CopyText(std::int64_t from, std::int64_t to, std::int64_t 
     to = std::clamp<std::int64_t>(to, from, size_);
     std::string text;
     if (from >= to) return text;
-    text.reserve(static_cast<std::size_t>(to - from));
+    // A byte gives at most one character of the Basic Multilingual Plane (three bytes of
+    // UTF-8), four bytes at most four: reserved at once, the text is never moved as it
+    // grows, and the pages it does not fill are never touched.
+    text.reserve(static_cast<std::size_t>(3 * (to - from)));
     const ModeCodec& codec = LineCodec(mode_);
     const ReadOnlyFile file(path_);
     std::string piece;  // the bytes carried from the read before, then this read's

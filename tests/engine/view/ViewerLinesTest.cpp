@@ -333,6 +333,24 @@ TEST_F(ViewerLines, FollowGrowsAtTheEndShrinksAndWaitsForARotatedFile) {
     EXPECT_EQ(Rig.Surface.PaneNotes.back(), "Файл заменён новым — показан с начала");
 }
 
+// Following a growing file keeps the selection in its bytes as the view moves on.
+TEST_F(ViewerLines, FollowKeepsTheSelection) {
+    EnterAtLine(1);
+    Rig.View.Memo1KeyDown(NavKey::End);
+    Rig.View.SetFollow(true);
+    const auto margin =
+        static_cast<std::int64_t>(Rig.Memo.LineChars(0).size() - RowText(Rig, 0).size());
+    ASSERT_EQ(RowText(Rig, 21), "line 19999");
+    Rig.Memo.SetSelection(Rig.Memo.LineStart(21) + margin, Rig.Memo.LineStart(21) + margin);
+    Rig.View.Memo1KeyDown(NavKey::Down, true);
+    EXPECT_EQ(Rig.View.LineViewCopy(), "line 19999\n");
+    Append(Log, "more\n");
+    Rig.View.FollowTick();
+    ASSERT_EQ(RowText(Rig, 22), "more");
+    EXPECT_EQ(Rig.View.LineViewCopy(), "line 19999\n");
+    EXPECT_EQ(Rig.Memo.SelStart(), Rig.Memo.LineStart(20) + margin);
+}
+
 // A view away from the end stays where it is while the file grows, numbered throughout;
 // growth past what is counted at once goes on counting in the background from there.
 TEST_F(ViewerLines, FollowOfAGrowingFileKeepsTheViewAndTheCount) {

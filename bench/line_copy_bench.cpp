@@ -1,0 +1,68 @@
+// What the line view's copy costs: 64 MiB of a UTF-8 log, the most a copy takes, read from
+// the file in its 1 MiB reads and decoded to UTF-8, in UTF-8 and in WIN (each Cyrillic byte
+// two bytes of UTF-8); with the peak memory, which the result itself dominates.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "BenchFolder.h"
+#include "view/LineRows.h"
+#include "view/Viewer.h"
+
+namespace {
+
+std::string LogFile;
+std::int64_t LogSize = 0;
+
+std::int64_t PeakKiB() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void BM_CopySelection(benchmark::State& state) {
+    const auto mode = static_cast<sorvel::CodePageMode>(state.range(0));
+    sorvel::LineRows rows(LogFile, LogSize, mode);
+    std::size_t copied = 0;
+    for (auto _ : state) {
+        const std::string text = rows.CopyText(0, sorvel::Viewer::LineCopyLimit);
+        copied = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(state.iterations() * sorvel::Viewer::LineCopyLimit);
+    state.SetLabel(mode == sorvel::CodePageMode::Utf8 ? "UTF-8" : "WIN");
+    state.counters["copied_MiB"] = static_cast<double>(copied) / (1 << 20);
+    state.counters["peak_KiB"] = static_cast<double>(PeakKiB());
+}
+BENCHMARK(BM_CopySelection)
+    ->Arg(static_cast<int>(sorvel::CodePageMode::Utf8))
+    ->Arg(static_cast<int>(sorvel::CodePageMode::Win))
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const sorvel::bench::BenchFolder folder;
+    LogFile = folder.Path() + "/log";
+    // Written a piece at a time, so that the peak is the copy's.
+    const int fd = ::open(LogFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return 1;
+    std::string piece;
+    for (int i = 0; LogSize < sorvel::Viewer::LineCopyLimit + 4096; ++i) {
+        piece += std::to_string(i) + " запрос принят, ответ отправлен: 200 OK\n";
+        if (piece.size() < (1 << 20)) continue;
+        if (::write(fd, piece.data(), piece.size()) != static_cast<ssize_t>(piece.size())) return 1;
+        LogSize += std::ssize(piece);
+        piece.clear();
+    }
+    ::close(fd);
+    std::printf("peak before copying: %ld KiB\n", static_cast<long>(PeakKiB()));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
