@@ -45,24 +45,35 @@ BENCHMARK(BM_CopySelection)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const sorvel::bench::BenchFolder folder;
-    LogFile = folder.Path() + "/log";
-    // Written a piece at a time, so that the peak is the copy's.
-    const int fd = ::open(LogFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return 1;
+// The log, written a piece at a time so that the peak is the copy's.
+bool WriteLog(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
     std::string piece;
-    for (int i = 0; LogSize < sorvel::Viewer::LineCopyLimit + 4096; ++i) {
+    bool written = true;
+    for (int i = 0; written && LogSize < sorvel::Viewer::LineCopyLimit + 4096; ++i) {
         piece += std::to_string(i) + " запрос принят, ответ отправлен: 200 OK\n";
         if (piece.size() < (1 << 20)) continue;
-        if (::write(fd, piece.data(), piece.size()) != static_cast<ssize_t>(piece.size())) return 1;
+        written = ::write(fd, piece.data(), piece.size()) == static_cast<ssize_t>(piece.size());
         LogSize += std::ssize(piece);
         piece.clear();
     }
     ::close(fd);
-    std::printf("peak before copying: %ld KiB\n", static_cast<long>(PeakKiB()));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return written;
+}
+
+int main(int argc, char** argv) {
+    try {
+        const sorvel::bench::BenchFolder folder;
+        LogFile = folder.Path() + "/log";
+        if (!WriteLog(LogFile)) return 1;
+        std::printf("peak before copying: %ld KiB\n", static_cast<long>(PeakKiB()));
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
 }
