@@ -548,8 +548,8 @@ void QtTextPane::SelectShownLine(std::int64_t index) {
 
 void QtTextPane::DragScroll() {
     const QRect area = viewport()->rect();
-    if (dragPoint_.y() < area.top()) ScrollLines(-1);
-    if (dragPoint_.y() > area.bottom()) ScrollLines(1);
+    const int rows = dragPoint_.y() < area.top() ? -1 : dragPoint_.y() > area.bottom() ? 1 : 0;
+    if (rows != 0 && !(OnDragScroll && OnDragScroll(rows))) ScrollLines(rows);
     QScrollBar* horizontal = horizontalScrollBar();
     if (dragPoint_.x() < area.left())
         horizontal->triggerAction(QAbstractSlider::SliderSingleStepSub);

@@ -98,6 +98,9 @@ public:
     // own, an empty text for nothing to copy. `quiet`: for the selection clipboard, which
     // says nothing of a selection too large to copy.
     std::function<std::optional<std::string>(bool quiet)> CopySource;
+    // Told when a selection dragged past the top or bottom would scroll the text by a row
+    // (-1 or 1); true: the window moved the view itself (the line view, a page of a file).
+    std::function<bool(int rows)> OnDragScroll;
     // Set by OnKeyDown when it has done all the key does: the pane's own handling is skipped.
     bool KeyTaken = false;
     // Lets the window add its own entries to the context menu, after the pane's own.

@@ -147,6 +147,12 @@ void TForm1::CreateControls() {
     bitBtn3_ = MakeGlyphButton(this, {616, 8, 25, 25}, WrapGlyph(), "Завернуть длинные строки");
     scanOverlay1_ = new ScanOverlay(memo1_);
     paneNote1_ = new PaneNote(memo1_);
+    // Dragged past the page, a selection goes on over the file's rows.
+    memo1_->OnDragScroll = [this](int rows) {
+        if (!viewer_ || !viewer_->State().LineView) return false;
+        RunCommand([this, rows] { viewer_->Memo1KeyDown(rows < 0 ? NavKey::Up : NavKey::Down); });
+        return true;
+    };
     memo1_->CopySource = [this](bool quiet) {
         std::optional<std::string> text;
         if (viewer_) RunGuarded(dialogs_, [&] { text = viewer_->LineViewCopy(quiet); });

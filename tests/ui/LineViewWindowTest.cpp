@@ -1,8 +1,10 @@
 // The line view and the encoding note in the real window: Ctrl+L, the margin, a page of the
 // rows the pane holds, PgDn after the last line in sight with word wrap on, Ctrl+D, the note
 // cleared by the next key.
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <string>
 
@@ -102,6 +104,37 @@ TEST_F(MainWindowTest, TheLineViewCopiesASelectionReachingBeyondThePage) {
     Press(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
               log.substr(from, lineStart(line + 1) - from));
+}
+
+// Dragged past the pane's bottom, a selection goes on over the file's next rows.
+TEST_F(MainWindowTest, ASelectionDraggedPastTheLineViewsBottomGoesOnOverTheFile) {
+    const std::string log = Log(20000);
+    Start({folder.Write("log", log)});
+    Press(Qt::Key_D, Qt::ControlModifier);
+    Press(Qt::Key_L, Qt::ControlModifier);
+    QWidget* viewport = Pane().viewport();
+    const std::int64_t margin =
+        std::ssize(Pane().LineChars(0)) - std::ssize(std::u32string(U"строка 1"));
+    const QPoint start = Pane().CharacterRect(Pane().LineStart(1) + margin).center() - QPoint(2, 0);
+    // The first page's bytes: the drag goes on past them.
+    std::size_t pageEnd = 0;
+    for (std::int64_t row = 0; row < Pane().RowsInView(); ++row)
+        pageEnd = log.find('\n', pageEnd) + 1;
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, QPointF(start.x(), viewport->height() + 20),
+                     viewport->mapToGlobal(QPointF(start.x(), viewport->height() + 20)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    for (int i = 0; i < 500 && Engine().LineViewTop() <= std::ssize(log.substr(0, pageEnd)); ++i)
+        QTest::qWait(10);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(start.x(), viewport->height() - 2));
+    ASSERT_GT(Engine().LineViewTop(), std::ssize(log.substr(0, pageEnd)));
+    QGuiApplication::clipboard()->clear();
+    Press(Qt::Key_C, Qt::ControlModifier);
+    const std::string copied = QGuiApplication::clipboard()->text().toStdString();
+    const std::size_t from = log.find('\n') + 1;
+    EXPECT_EQ(log.substr(from, copied.size()), copied);
+    EXPECT_GT(copied.size(), pageEnd - from);
 }
 
 }  // namespace
