@@ -50,16 +50,29 @@ PreparedPattern PreparePattern(const SearchPattern& pattern) {
     }
     if (order.empty()) return p;
 
+    p.IsRun = !p.HasWildcards && std::all_of(order.begin(), order.end(), [&](std::size_t k) {
+        return p.Upper[k] == p.Upper[0] && p.Lower[k] == p.Lower[0];
+    });
     // Rarest first; among equals the first for the first filter byte and the last for the
-    // second, so that a run of one frequent byte is tested at both its ends.
+    // second.
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return PositionFrequency(p, a) < PositionFrequency(p, b);
     });
     p.First = order[0];
     p.Second = order[0];
-    const int secondRank = order.size() > 1 ? PositionFrequency(p, order[1]) : 0;
-    for (std::size_t j = 1; j < order.size() && PositionFrequency(p, order[j]) == secondRank; ++j) {
-        p.Second = order[j];
+    if (p.IsRun && order.size() > 1) {
+        // A run of one byte: the filter tests two neighbours, which text holding the byte
+        // alone (single spaces between words) passes only at a double one; its two ends pass
+        // wherever two spaces lie a run's length apart, in prose nearly everywhere. The far
+        // end is tested next.
+        p.Second = 1;
+        if (order.size() > 2) std::rotate(order.begin() + 2, order.end() - 1, order.end());
+    } else {
+        const int secondRank = order.size() > 1 ? PositionFrequency(p, order[1]) : 0;
+        for (std::size_t j = 1; j < order.size() && PositionFrequency(p, order[j]) == secondRank;
+             ++j) {
+            p.Second = order[j];
+        }
     }
     for (std::size_t k : order) {
         if (p.Narrow.size() + 2 >= MaxFilterPositions) break;
@@ -79,9 +92,6 @@ PreparedPattern PreparePattern(const SearchPattern& pattern) {
                               std::find(p.Narrow.begin(), p.Narrow.end(), k) != p.Narrow.end();
         if (inFilter && !oneBit) p.FilterMasked = false;
     }
-    p.IsRun = !p.HasWildcards && std::all_of(order.begin(), order.end(), [&](std::size_t k) {
-        return p.Upper[k] == p.Upper[0] && p.Lower[k] == p.Lower[0];
-    });
     return p;
 }
 
