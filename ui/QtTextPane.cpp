@@ -574,7 +574,7 @@ std::unique_ptr<QMenu> QtTextPane::CreateContextMenu() {
     auto menu = std::make_unique<QMenu>(this);
     QAction* copy = menu->addAction(QStringLiteral("Копировать"), this, [this] { Copy(); });
     copy->setShortcut(QKeySequence::Copy);
-    copy->setEnabled(SelLength() > 0);
+    copy->setEnabled(SelLength() > 0 || (SourceSelected && SourceSelected()));
     menu->addSeparator();
     QAction* all = menu->addAction(QStringLiteral("Выделить всё"), this, [this] { SelectAll(); });
     all->setShortcut(QKeySequence::SelectAll);

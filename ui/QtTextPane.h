@@ -98,6 +98,8 @@ public:
     // own, an empty text for nothing to copy. `quiet`: for the selection clipboard, which
     // says nothing of a selection too large to copy.
     std::function<std::optional<std::string>(bool quiet)> CopySource;
+    // Whether CopySource has a selection to give, where the pane may show none of it.
+    std::function<bool()> SourceSelected;
     // Told when a selection dragged past the top or bottom would scroll the text by a row
     // (-1 or 1); true: the window moved the view itself (the line view, a page of a file).
     std::function<bool(int rows)> OnDragScroll;

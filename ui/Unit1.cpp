@@ -158,6 +158,11 @@ void TForm1::CreateControls() {
         if (viewer_) RunGuarded(dialogs_, [&] { text = viewer_->LineViewCopy(quiet); });
         return text;
     };
+    memo1_->SourceSelected = [this] {
+        bool selected = false;
+        if (viewer_) RunGuarded(dialogs_, [&] { selected = viewer_->LineViewSelected(); });
+        return selected;
+    };
     // The line view's page is as many lines as the pane shows: rendered again once the pane's
     // size or font settle (a window not yet shown has neither), after the events that did it.
     memo1_->OnMetricsChanged = [this] {

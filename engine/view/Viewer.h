@@ -201,6 +201,8 @@ public:
     // selection, and for one over LineCopyLimit, which is refused (said unless `quiet`).
     // Nothing in the other views, whose pane copies its own text.
     std::optional<std::string> LineViewCopy(bool quiet = false);
+    // Whether the line view holds a selection to copy, though none of it be on view.
+    bool LineViewSelected();
     static constexpr std::int64_t LineCopyLimit = std::int64_t{64} << 20;
     // Ctrl+D: the mode of the file's encoding chosen when it can be.
     void ChooseFoundCodePage();

@@ -243,6 +243,12 @@ std::optional<std::string> Viewer::LineViewCopy(bool quiet) {
     return lines_->Rows.CopyText(from, to);
 }
 
+bool Viewer::LineViewSelected() {
+    if (!state_.LineView || !lines_) return false;
+    TakeLineSelection();
+    return lines_->SelAnchor >= 0 && lines_->SelAnchor != lines_->SelCaret;
+}
+
 std::int64_t Viewer::LineByteAt(std::int64_t index) {
     LineViewParts& view = *lines_;
     std::size_t row = 0;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 #include <string>
@@ -91,10 +92,17 @@ TEST_F(MainWindowTest, TheLineViewCopiesASelectionReachingBeyondThePage) {
         for (std::int64_t i = 1; i < line; ++i) at = log.find('\n', at) + 1;
         return at;
     };
+    const auto copyEntry = [&] { return Pane().CreateContextMenu()->actions().at(0)->isEnabled(); };
     QTest::mouseClick(Pane().viewport(), Qt::LeftButton, {}, textStart(1));
+    EXPECT_FALSE(copyEntry());
     for (int i = 0; i < 5; ++i) Press(Qt::Key_PageDown);
     const std::int64_t line = MarginNumber(Pane(), 2);
     QTest::mouseClick(Pane().viewport(), Qt::LeftButton, Qt::ShiftModifier, textStart(2));
+    // Paged away from the selection, the menu's "Копировать" still copies it.
+    Press(Qt::Key_PageDown);
+    EXPECT_EQ(Pane().SelLength(), 0);
+    EXPECT_TRUE(copyEntry());
+    Press(Qt::Key_PageUp);
     QGuiApplication::clipboard()->clear();
     Press(Qt::Key_C, Qt::ControlModifier);
     const std::size_t from = lineStart(2);

@@ -180,6 +180,7 @@ TEST_F(ViewerLines, SelectionOutlivesThePageAndCopiesFromTheFile) {
     Rig.Memo.SetSelection(click, click);
     const std::int64_t anchor = lineStart(3) + 1;
     EXPECT_EQ(copied(), "");
+    EXPECT_FALSE(Rig.View.LineViewSelected());
     for (int i = 0; i < 40; ++i) Rig.View.Memo1KeyDown(NavKey::PageDown);
     EXPECT_EQ(Rig.Memo.SelLength(), 0);  // none of it on view
 
@@ -191,6 +192,11 @@ TEST_F(ViewerLines, SelectionOutlivesThePageAndCopiesFromTheFile) {
     std::int64_t caret = lineStart(fifth) + std::ssize(RowText(Rig, 4));
     EXPECT_EQ(copied(), bytes.substr(static_cast<std::size_t>(anchor),
                                      static_cast<std::size_t>(caret - anchor)));
+    // Paged away from it again, the selection is still there to copy.
+    for (int i = 0; i < 40; ++i) Rig.View.Memo1KeyDown(NavKey::PageDown);
+    EXPECT_EQ(Rig.Memo.SelLength(), 0);
+    EXPECT_TRUE(Rig.View.LineViewSelected());
+    for (int i = 0; i < 40; ++i) Rig.View.Memo1KeyDown(NavKey::PageUp);
 
     // Shift+PgDn twice: the caret two panes of rows down at its column, the view after it.
     Rig.View.Memo1KeyDown(NavKey::PageDown, true);
