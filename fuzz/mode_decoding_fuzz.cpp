@@ -4,7 +4,7 @@
 // anywhere give, one after another, exactly the whole file's characters; the pane's UTF-8
 // holds no control character but CR, LF and TAB. The line model, at a width the input
 // chooses, breaks the text into rows that follow each other, fit the width unless one
-// cluster is wider, and whose cells cover their columns once.
+// cluster is wider, and whose cells cover their columns once, a window of them as the whole.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -102,6 +102,18 @@ void CheckLayout(const std::u32string& chars, int columns) {
             const char32_t last = chars[static_cast<std::size_t>(cells.back().Start)];
             Require(last == ' ' || last == '\t');
         }
+        // A window of the row (a third in) is what the whole row shows there.
+        const auto from = static_cast<std::int64_t>(taken.size()) / 3 - 1;
+        std::vector<PaneCell> expected;
+        for (const PaneCell& cell : cells)
+            if (cell.Column < from + 9 && cell.Column + cell.Width > from) expected.push_back(cell);
+        const std::vector<PaneCell> window = layout.Cells(r, from, from + 9);
+        Require(std::equal(window.begin(), window.end(), expected.begin(), expected.end(),
+                           [](const PaneCell& a, const PaneCell& b) {
+                               return a.Start == b.Start && a.End == b.End &&
+                                      a.Column == b.Column && a.Width == b.Width &&
+                                      a.RightToLeft == b.RightToLeft;
+                           }));
         expectedStart = row.End;
         const std::int64_t caret = layout.IndexAtColumn(r, static_cast<double>(columns) / 2);
         Require(caret >= row.Start && caret <= row.End);

@@ -622,6 +622,10 @@ void QtTextPane::paintEvent(QPaintEvent* event) {
     const auto selected = [&](const PaneCell& cell) {
         return cell.Start < selEnd && cell.End > selStart;
     };
+    // The columns in sight, a cell more each side: without wrapping a row may be far wider
+    // than the view, and only its cells there are laid out.
+    const auto firstColumn = static_cast<std::int64_t>(std::floor(-x0 / charWidth_)) - 1;
+    const auto endColumn = static_cast<std::int64_t>(std::ceil((width - x0) / charWidth_)) + 1;
     for (std::int64_t r = TopLine(); r < rows; ++r) {
         const int y = Margin + static_cast<int>(r - TopLine()) * rowHeight_;
         if (y >= viewport()->height()) break;
@@ -630,10 +634,8 @@ void QtTextPane::paintEvent(QPaintEvent* event) {
         // A row draws inside its own band, so that it can be drawn again by itself.
         painter.setClipRect(band);
         const PaneRow row = layout_.Row(r);
-        const std::vector<PaneCell> cells = layout_.Cells(r);
-        std::int64_t rowColumns = 0;
+        const std::vector<PaneCell> cells = layout_.Cells(r, firstColumn, endColumn);
         for (const PaneCell& cell : cells) {
-            rowColumns = std::max(rowColumns, cell.Column + cell.Width);
             if (selected(cell))
                 painter.fillRect(QRectF(xOf(cell.Column), y, cell.Width * charWidth_, rowHeight_),
                                  colours.brush(QPalette::Highlight));
@@ -641,7 +643,7 @@ void QtTextPane::paintEvent(QPaintEvent* event) {
         // A selected line break shows as one selected cell after the row.
         const std::int64_t next = r + 1 < rows ? layout_.Row(r + 1).Start : row.End;
         if (next > row.End && selStart <= row.End && row.End < selEnd)
-            painter.fillRect(QRectF(xOf(rowColumns), y, charWidth_, rowHeight_),
+            painter.fillRect(QRectF(xOf(layout_.RowColumns(r)), y, charWidth_, rowHeight_),
                              colours.brush(QPalette::Highlight));
         const auto inView = [&](const PaneCell& cell) {
             return xOf(cell.Column + cell.Width) >= 0 && xOf(cell.Column) <= width;
@@ -649,7 +651,7 @@ void QtTextPane::paintEvent(QPaintEvent* event) {
         for (std::size_t k = 0; k < cells.size();) {
             const PaneCell& first = cells[k];
             if (!inView(first)) {
-                ++k;  // without wrapping a row may be far wider than the view
+                ++k;
                 continue;
             }
             const bool chosen = selected(first);
@@ -738,16 +740,10 @@ const QPixmap& QtTextPane::ClusterPixmap(const QString& glyphs, int columns, con
 QRect QtTextPane::CharacterRect(std::int64_t index) const {
     const std::int64_t row = layout_.RowOf(index);
     if (row < TopLine() || row > TopLine() + FullRows()) return {};
-    double column = -1;
-    int width = 1;  // a line's end, which no cell holds
-    for (const PaneCell& cell : layout_.Cells(row)) {
-        if (index >= cell.Start && index < cell.End) {
-            column = static_cast<double>(cell.Column);
-            width = cell.Width;
-            break;
-        }
-    }
-    if (column < 0) column = layout_.CaretColumn(index);
+    // A line's end, which no cell holds, is one cell wide.
+    const std::optional<PaneCell> cell = layout_.CellHolding(index);
+    const double column = cell ? static_cast<double>(cell->Column) : layout_.CaretColumn(index);
+    const int width = cell ? cell->Width : 1;
     // Edges taken down to whole pixels alike, so that neighbours abut and never overlap.
     const double left = RowX() + column * charWidth_;
     const double top = Margin + static_cast<double>(row - TopLine()) * rowHeight_;

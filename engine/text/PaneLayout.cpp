@@ -1,6 +1,10 @@
 #include "text/PaneLayout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <tuple>
 
 #include "text/UnicodeChars.h"
 
@@ -8,7 +12,13 @@ namespace sorvel {
 
 namespace {
 constexpr std::u32string_view LineBreak = U"\r\n";
-}
+// A row map marks every so many clusters; maps of more rows than this are dropped at once.
+constexpr std::int64_t MarkClusters = 64;
+constexpr std::size_t MaxRowMaps = 1024;
+// Columns between two stretches of a row walked for one window, below which they are walked
+// as one: more than any cell is wide, so that no cell is in both.
+constexpr std::int64_t StretchGap = 64;
+}  // namespace
 
 void PaneLayout::SetText(std::u32string_view text) {
     text_.assign(text);
@@ -173,6 +183,7 @@ void PaneLayout::BreakRows() const {
     if (rowsCurrent_) return;
     IndexLines();
     rows_.clear();
+    rowMaps_.clear();
     longestRow_ = 0;
     for (std::size_t line = 0; line < lineStarts_.size(); ++line) {
         const std::int64_t lineEnd =
@@ -222,18 +233,23 @@ std::int64_t PaneLayout::RowIndent(std::int64_t row) const {
     return IsWrappedRow(row) ? std::min(wrapIndent_, columns_ - 1) : 0;
 }
 
+PaneCell PaneLayout::ClusterAt(std::int64_t index, std::int64_t column, std::int64_t end) const {
+    // A mark with no base shows in a cell.
+    PaneCell cell{index, index + 1, column, std::max(ColumnsAt(index, column), 1), false};
+    while (cell.End < end && IsMarkAt(cell.End)) ++cell.End;
+    return cell;
+}
+
+// The whole row, walked as its definition reads; the windows of a row below are checked
+// against it.
 std::vector<PaneCell> PaneLayout::Cells(std::int64_t row) const {
     const PaneRow shown = Row(row);
     std::vector<PaneCell> cells;
     cells.reserve(static_cast<std::size_t>(shown.Length()));
-    std::int64_t column = 0;
-    for (std::int64_t i = shown.Start; i < shown.End;) {
-        PaneCell cell{i, i + 1, column, ColumnsAt(i, column), false};
-        while (cell.End < shown.End && IsMarkAt(cell.End)) ++cell.End;
-        cell.Width = std::max(cell.Width, 1);  // a mark with no base shows in a cell
-        column += cell.Width;
-        i = cell.End;
-        cells.push_back(cell);
+    for (std::int64_t i = shown.Start, column = 0; i < shown.End;) {
+        cells.push_back(ClusterAt(i, column, shown.End));
+        column += cells.back().Width;
+        i = cells.back().End;
     }
     // Right-to-left runs: from a strong right-to-left character to the last one before a
     // strong character of the other direction, the neutrals between them included.
@@ -264,19 +280,145 @@ std::vector<PaneCell> PaneLayout::Cells(std::int64_t row) const {
     return cells;
 }
 
-double PaneLayout::CaretColumn(std::int64_t index) const {
-    const std::vector<PaneCell> cells = Cells(RowOf(index));
-    for (const PaneCell& cell : cells) {
-        if (cell.Start < index) continue;
-        return static_cast<double>(cell.RightToLeft ? cell.Column + cell.Width : cell.Column);
+// The walk finds the runs as Cells does: from a strong right-to-left character to the last
+// one before a strong character of the other direction.
+const PaneLayout::RowMap& PaneLayout::MapOf(std::int64_t row, std::int64_t column,
+                                            std::int64_t index) const {
+    const PaneRow shown = Row(row);  // first: rows laid out anew drop their maps
+    if (rowMaps_.size() >= MaxRowMaps && !rowMaps_.contains(row)) rowMaps_.clear();
+    RowMap& map = rowMaps_.try_emplace(row).first->second;
+    if (map.Clusters == 0) map.Index = shown.Start;
+    while (map.Index < shown.End && (map.Open || map.Column < column || map.Index <= index)) {
+        if (map.Clusters++ % MarkClusters == 0) map.Marks.emplace_back(map.Index, map.Column);
+        const PaneCell cell = ClusterAt(map.Index, map.Column, shown.End);
+        const char32_t c = text_[static_cast<std::size_t>(cell.Start)];
+        if (IsRightToLeft(c)) {
+            if (!map.Open) map.Open = RowRun{cell.Start, 0, cell.Column, 0};
+            map.Open->End = cell.End;
+            map.Open->Right = cell.Column + cell.Width;
+        } else if (map.Open && !IsBidiNeutral(c)) {
+            map.Runs.push_back(*map.Open);
+            map.Open.reset();
+        }
+        map.Index = cell.End;
+        map.Column += cell.Width;
     }
-    return cells.empty() ? 0.0 : static_cast<double>(cells.back().Column + cells.back().Width);
+    if (map.Index >= shown.End && map.Open) {
+        map.Runs.push_back(*map.Open);
+        map.Open.reset();
+    }
+    return map;
+}
+
+template <class Visit>
+void PaneLayout::WalkCells(std::int64_t row, const RowMap& map, std::int64_t from, bool byIndex,
+                           Visit&& visit) const {
+    const auto mark = std::upper_bound(
+        map.Marks.begin(), map.Marks.end(), from,
+        [byIndex](std::int64_t value, const std::pair<std::int64_t, std::int64_t>& at) {
+            return value < (byIndex ? at.first : at.second);
+        });
+    std::int64_t index = Row(row).Start, column = 0;
+    if (mark != map.Marks.begin()) std::tie(index, column) = *std::prev(mark);
+    auto run = std::upper_bound(map.Runs.begin(), map.Runs.end(), index,
+                                [](std::int64_t i, const RowRun& r) { return i < r.End; });
+    // No further than the map has walked: beyond it its runs are not known yet.
+    while (index < map.Index) {
+        PaneCell cell = ClusterAt(index, column, map.Index);
+        const std::int64_t logical = column;
+        index = cell.End;
+        column += cell.Width;
+        while (run != map.Runs.end() && run->End <= cell.Start) ++run;
+        if (run != map.Runs.end() && run->Start <= cell.Start) {
+            cell.Column = run->Left + run->Right - cell.Column - cell.Width;
+            cell.RightToLeft = true;
+        }
+        if (!visit(cell, logical)) return;
+    }
+}
+
+std::vector<PaneCell> PaneLayout::Cells(std::int64_t row, std::int64_t fromColumn,
+                                        std::int64_t toColumn) const {
+    const std::int64_t indent = RowIndent(row);
+    const std::int64_t from = fromColumn - indent, to = toColumn - indent;
+    std::vector<PaneCell> cells;
+    if (from >= to) return cells;
+    const RowMap& map = MapOf(row, to, -1);
+    // The columns walked: the window's own, and for each run drawn in it the mirror image of
+    // the window in the run, where the clusters it draws there stand in the text.
+    std::vector<std::pair<std::int64_t, std::int64_t>> stretches{{from, to}};
+    for (auto run = std::upper_bound(map.Runs.begin(), map.Runs.end(), from,
+                                     [](std::int64_t c, const RowRun&r) { return c < r.Right; });
+         run != map.Runs.end() && run->Left < to; ++run)
+        stretches.emplace_back(std::max(run->Left, run->Left + run->Right - to),
+                               std::min(run->Right, run->Left + run->Right - from));
+    std::sort(stretches.begin(), stretches.end());
+    std::vector<std::pair<std::int64_t, std::int64_t>> walked;
+    for (const auto& stretch : stretches) {
+        if (!walked.empty() && stretch.first <= walked.back().second + StretchGap)
+            walked.back().second = std::max(walked.back().second, stretch.second);
+        else
+            walked.push_back(stretch);
+    }
+    for (const auto& [low, high] : walked) {
+        WalkCells(row, map, low, false, [&](const PaneCell& cell, std::int64_t logical) {
+            if (logical >= high) return false;
+            if (logical + cell.Width > low && cell.Column < to && cell.Column + cell.Width > from)
+                cells.push_back(cell);
+            return true;
+        });
+    }
+    std::sort(cells.begin(), cells.end(),
+              [](const PaneCell& a, const PaneCell& b) { return a.Start < b.Start; });
+    for (PaneCell& cell : cells) cell.Column += indent;
+    return cells;
+}
+
+std::optional<PaneCell> PaneLayout::CellHolding(std::int64_t index) const {
+    const std::int64_t row = RowOf(index);
+    std::optional<PaneCell> held;
+    WalkCells(row, MapOf(row, 0, index), index, true, [&](const PaneCell& cell, std::int64_t) {
+        if (cell.End <= index) return true;
+        if (cell.Start <= index) {
+            held = cell;
+            held->Column += RowIndent(row);
+        }
+        return false;
+    });
+    return held;
+}
+
+std::int64_t PaneLayout::RowColumns(std::int64_t row) const {
+    const std::int64_t columns = MapOf(row, std::numeric_limits<std::int64_t>::max(), -1).Column;
+    return columns > 0 ? columns + RowIndent(row) : 0;
+}
+
+double PaneLayout::CaretColumn(std::int64_t index) const {
+    const std::int64_t row = RowOf(index);
+    const PaneRow shown = Row(row);
+    // The first cell from the caret on; past the last, the last cell's end.
+    std::int64_t first = index;
+    while (first > shown.Start && first < shown.End && IsMarkAt(first)) ++first;
+    std::optional<PaneCell> last;
+    bool found = false;
+    WalkCells(row, MapOf(row, 0, first), index, true, [&](const PaneCell& cell, std::int64_t) {
+        last = cell;
+        found = cell.Start >= index;
+        return !found;
+    });
+    if (!last) return 0.0;
+    const std::int64_t indent = RowIndent(row);
+    if (!found) return static_cast<double>(last->Column + last->Width + indent);
+    return static_cast<double>((last->RightToLeft ? last->Column + last->Width : last->Column) +
+                               indent);
 }
 
 std::int64_t PaneLayout::IndexAtColumn(std::int64_t row, double column) const {
     // The cells cover the row's columns without a gap, whatever their order.
     if (column < static_cast<double>(RowIndent(row))) return Row(row).Start;
-    for (const PaneCell& cell : Cells(row)) {
+    if (!(column < 1e15)) return Row(row).End;  // far past any row (or not a number)
+    const auto at = static_cast<std::int64_t>(std::floor(column));
+    for (const PaneCell& cell : Cells(row, at, at + 1)) {
         const auto left = static_cast<double>(cell.Column);
         if (column < left || column >= left + cell.Width) continue;
         return (column < left + cell.Width / 2.0) != cell.RightToLeft ? cell.Start : cell.End;

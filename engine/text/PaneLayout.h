@@ -14,8 +14,10 @@
 // thread only).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "text/TextPane.h"
@@ -86,6 +88,15 @@ public:
     std::int64_t RowIndent(std::int64_t row) const;
     // The clusters of a row in the text's order, each where it is drawn.
     std::vector<PaneCell> Cells(std::int64_t row) const;
+    // The same cells, only those drawn in columns [fromColumn, toColumn) of the row (its indent
+    // counted): what a view of a row far wider than itself shows, found without walking the
+    // row's other characters once they have been walked.
+    std::vector<PaneCell> Cells(std::int64_t row, std::int64_t fromColumn,
+                                std::int64_t toColumn) const;
+    // The cell that holds the character at `index`, as Cells gives it; none at a row's end.
+    std::optional<PaneCell> CellHolding(std::int64_t index) const;
+    // The columns a row's cells take, its indent counted (0 for an empty row).
+    std::int64_t RowColumns(std::int64_t row) const;
     // The column where the caret at `index` stands in its row (a right-to-left cluster's caret
     // at its right edge), and the caret index nearest to a column of a row (in cells of 1).
     double CaretColumn(std::int64_t index) const;
@@ -98,6 +109,31 @@ private:
     // Columns of the character at `index` when it stands at `column` of its row.
     int ColumnsAt(std::int64_t index, std::int64_t column) const;
     bool IsMarkAt(std::int64_t index) const;
+    // The cluster starting at `index` of a row ending at `end`, at `column` (before any
+    // reordering of a right-to-left run).
+    PaneCell ClusterAt(std::int64_t index, std::int64_t column, std::int64_t end) const;
+
+    // What a walk of a row found, kept until the rows change, so that a row is walked once
+    // however often its cells far from its start are asked for: every so many clusters, where
+    // one starts and its column; the right-to-left runs, each with its columns [Left, Right).
+    struct RowRun {
+        std::int64_t Start = 0, End = 0, Left = 0, Right = 0;
+    };
+    struct RowMap {
+        std::vector<std::pair<std::int64_t, std::int64_t>> Marks;  // (index, column)
+        std::vector<RowRun> Runs;
+        // Where the walk stands, and the run it is in, if any.
+        std::int64_t Index = 0, Column = 0, Clusters = 0;
+        std::optional<RowRun> Open;
+    };
+    // The row's map, walked on at least past `index` and to `column`, out of any run.
+    const RowMap& MapOf(std::int64_t row, std::int64_t column, std::int64_t index) const;
+    // The clusters of a row from its map's last mark at or before `from` (by index when
+    // `byIndex`, else by column), each with its drawn column (without the indent), until
+    // `visit` returns false.
+    template <class Visit>
+    void WalkCells(std::int64_t row, const RowMap& map, std::int64_t from, bool byIndex,
+                   Visit&& visit) const;
 
     std::u32string text_;
     int columns_ = 0;
@@ -109,6 +145,7 @@ private:
     mutable std::vector<std::int64_t> lineStarts_;  // with the end after a closing CR LF
     mutable std::vector<PaneRow> rows_;
     mutable std::int64_t longestRow_ = 0;
+    mutable std::unordered_map<std::int64_t, RowMap> rowMaps_;
 };
 
 }  // namespace sorvel

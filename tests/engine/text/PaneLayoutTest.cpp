@@ -198,5 +198,109 @@ TEST(PaneLayout, AWrapIndentStartsALinesLaterRowsAfterIt) {
     EXPECT_EQ(layout.CaretColumn(layout.Row(1).Start + 1), 3.0);
 }
 
+// The cells of a window of a row, the caret's column, the cell under a column and the cell
+// holding a character, found from a map of the row, are what the whole row's cells give:
+// windows scrolled past TABs, wide characters and marks, and cut through right-to-left runs
+// longer than a window, asked for in an order that makes the map walk on and look back.
+TEST(PaneLayout, AWindowOfARowIsWhatTheWholeRowShowsThere) {
+    const auto repeat = [](std::u32string_view piece, int times) {
+        std::u32string text;
+        for (int k = 0; k < times; ++k) text += piece;
+        return text;
+    };
+    const struct {
+        std::u32string text;
+        int columns, indent;
+    } cases[] = {
+        {repeat(U"a\t\u4E2Db\u0301\u0302\t\U0001F600x", 40), 0, 0},
+        {U"ab " + repeat(U"\u05D0\u05D1 ", 150) + U"cd " + repeat(U"\u05D2!\t", 60) + U"e", 0, 0},
+        {repeat(U"\u05D0a\u4E2D", 200), 0, 0},
+        {U"x\u05D0" + repeat(U" ", 200) + U"\u05D1" + repeat(U".", 150), 0, 0},
+        {U"\u0301\u0302b\n\u0301" + repeat(U"\u05D3\u0301 \t", 50), 0, 0},
+        {repeat(U"ab\u05D0\u05D1 c\t\u4E2D ", 60), 37, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Utf8Of(c.text.substr(0, 12)) + " in " + std::to_string(c.columns));
+        PaneLayout layout;
+        layout.SetText(c.text);
+        layout.SetColumns(c.columns);
+        layout.SetWrapIndent(c.indent);
+        for (std::int64_t r = 0; r < layout.RowCount(); ++r) {
+            const std::vector<PaneCell> all = layout.Cells(r);
+            const std::int64_t width = layout.RowColumns(r);
+            std::int64_t end = 0;
+            for (const PaneCell& cell : all) end = std::max(end, cell.Column + cell.Width);
+            ASSERT_EQ(width, end);
+            // From the far end first, then back to the start, in steps that are no multiple
+            // of a TAB's.
+            std::vector<std::int64_t> froms;
+            for (std::int64_t from = width + 2; from >= -3; from -= 13) froms.push_back(from);
+            for (const std::int64_t span : {1, 7, 80}) {
+                for (const std::int64_t from : froms) {
+                    SCOPED_TRACE("row " + std::to_string(r) + " columns " + std::to_string(from) +
+                                 " + " + std::to_string(span));
+                    std::vector<PaneCell> expected;
+                    for (const PaneCell& cell : all)
+                        if (cell.Column < from + span && cell.Column + cell.Width > from)
+                            expected.push_back(cell);
+                    const std::vector<PaneCell> got = layout.Cells(r, from, from + span);
+                    ASSERT_EQ(got.size(), expected.size());
+                    for (std::size_t k = 0; k < got.size(); ++k) {
+                        EXPECT_EQ(got[k].Start, expected[k].Start);
+                        EXPECT_EQ(got[k].End, expected[k].End);
+                        EXPECT_EQ(got[k].Column, expected[k].Column);
+                        EXPECT_EQ(got[k].Width, expected[k].Width);
+                        EXPECT_EQ(got[k].RightToLeft, expected[k].RightToLeft);
+                    }
+                    // Where a click at the window's left edge lands: by the whole row's cells.
+                    const double at = static_cast<double>(from) + 0.3;
+                    const auto landing = [&] {
+                        if (at < static_cast<double>(layout.RowIndent(r)))
+                            return layout.Row(r).Start;
+                        for (const PaneCell& cell : all)
+                            if (at >= cell.Column && at < cell.Column + cell.Width)
+                                return (at < cell.Column + cell.Width / 2.0) != cell.RightToLeft
+                                           ? cell.Start
+                                           : cell.End;
+                        return layout.Row(r).End;
+                    };
+                    EXPECT_EQ(layout.IndexAtColumn(r, at), landing());
+                }
+            }
+            const PaneRow row = layout.Row(r);
+            for (std::int64_t index = row.End; index >= row.Start; index -= 3) {
+                SCOPED_TRACE("index " + std::to_string(index));
+                // The caret before the first cell from it on, after a right-to-left one;
+                // past the last, after the last in the text's order.
+                double caret =
+                    all.empty() ? 0.0 : static_cast<double>(all.back().Column + all.back().Width);
+                std::optional<PaneCell> holding;
+                for (const PaneCell& cell : all) {
+                    if (!holding && cell.Start <= index && index < cell.End) holding = cell;
+                    if (cell.Start >= index) {
+                        caret = static_cast<double>(cell.RightToLeft ? cell.Column + cell.Width
+                                                                     : cell.Column);
+                        break;
+                    }
+                }
+                if (layout.RowOf(index) != r) continue;  // a wrap's end: the later row's
+                EXPECT_EQ(layout.CaretColumn(index), caret);
+                const std::optional<PaneCell> held = layout.CellHolding(index);
+                ASSERT_EQ(held.has_value(), holding.has_value());
+                if (held) {
+                    EXPECT_EQ(held->Start, holding->Start);
+                    EXPECT_EQ(held->Column, holding->Column);
+                    EXPECT_EQ(held->Width, holding->Width);
+                }
+            }
+        }
+    }
+    // Asked for before the row is walked on: a caret inside a cluster stands before the next
+    // one, here at the right edge of a right-to-left one.
+    PaneLayout fresh;
+    fresh.SetText(U"e\u0301\u05D0b");
+    EXPECT_EQ(fresh.CaretColumn(1), 2.0);
+}
+
 }  // namespace
 }  // namespace sorvel
