@@ -360,7 +360,8 @@ std::vector<PaneCell> PaneLayout::Cells(std::int64_t row, std::int64_t fromColum
         else
             walked.push_back(stretch);
     }
-    for (const auto& [low, high] : walked) {
+    for (const auto& stretch : walked) {
+        const std::int64_t low = stretch.first, high = stretch.second;
         WalkCells(row, map, low, false, [&](const PaneCell& cell, std::int64_t logical) {
             if (logical >= high) return false;
             if (logical + cell.Width > low && cell.Column < to && cell.Column + cell.Width > from)
