@@ -812,7 +812,9 @@ void QtTextPane::RepaintChanged() {
     QWidget* view = viewport();
     const Frame frame = CurrentFrame();
     std::vector<ShownRow> now = CurrentRows();
-    if (!shownKnown_ || !(frame == shownFrame_) || now.size() != shown_.size()) {
+    // Hidden, it has no pixels to move: it is drawn whole when shown.
+    if (!view->isVisible() || !shownKnown_ || !(frame == shownFrame_) ||
+        now.size() != shown_.size()) {
         view->update();
     } else {
         if (const int shift = BestShift(shown_, now); shift != 0) {
