@@ -15,6 +15,20 @@ constexpr std::u32string_view LineBreak = U"\r\n";
 // A row map marks every so many clusters; maps of more rows than this are dropped at once.
 constexpr std::int64_t MarkClusters = 64;
 constexpr std::size_t MaxRowMaps = 1024;
+
+// The first `c` in [from, end), else end: blocks of characters tested at once (a compare the
+// compiler makes on many characters together), then the one found within its block.
+std::int64_t Find(const std::u32string& text, std::int64_t from, std::int64_t end, char32_t c) {
+    constexpr std::int64_t Block = 16;
+    const char32_t* chars = text.data();
+    for (; end - from >= Block; from += Block) {
+        std::uint32_t found = 0;
+        for (std::int64_t k = 0; k < Block; ++k)
+            found |= static_cast<std::uint32_t>(chars[from + k] == c);
+        if (found != 0) break;
+    }
+    return std::find(chars + from, chars + end, c) - chars;
+}
 // Columns between two stretches of a row walked for one window, below which they are walked
 // as one: more than any cell is wide, so that no cell is in both.
 constexpr std::int64_t StretchGap = 64;
@@ -43,9 +57,9 @@ void PaneLayout::AppendLine(std::u32string_view line) {
 void PaneLayout::IndexLines() const {
     if (linesCurrent_) return;
     lineStarts_.assign(1, 0);
-    for (std::size_t at = text_.find(LineBreak); at != std::u32string::npos;
-         at = text_.find(LineBreak, at + 2))
-        lineStarts_.push_back(static_cast<std::int64_t>(at + 2));
+    for (std::int64_t at = Find(text_, 0, Size(), '\r'); at + 1 < Size();
+         at = Find(text_, at + 1, Size(), '\r'))
+        if (text_[static_cast<std::size_t>(at) + 1] == '\n') lineStarts_.push_back(at + 2);
     linesCurrent_ = true;
 }
 
@@ -131,8 +145,26 @@ void PaneLayout::SetWrapIndent(int columns) {
 // A segment is a run of characters between line breaks (CR LF or lone LF). Each row is
 // walked once: the walk that finds where it stops fitting also keeps the width of what
 // fits and of the row through its last space, so no row is measured again.
+// Characters a column wide each, neither a TAB nor a mark nor a wide one, as most texts are:
+// a test the compiler makes on many characters at a time.
+bool PaneLayout::AllNarrow(std::int64_t start, std::int64_t end) const {
+    const char32_t* chars = text_.data();
+    std::int32_t other = 0;
+    for (std::int64_t i = start; i < end; ++i) {
+        const auto c = static_cast<std::int32_t>(chars[i]);  // a code point fits
+        other |= static_cast<std::int32_t>(c >= 0x300) | static_cast<std::int32_t>(c == '\t');
+    }
+    return other == 0;
+}
+
 void PaneLayout::BreakSegment(std::int64_t start, std::int64_t end) const {
     const auto at = [this](std::int64_t index) { return text_[static_cast<std::size_t>(index)]; };
+    if (columns_ == 0 && AllNarrow(start, end)) {
+        // Not wrapped: one row, as wide as it is long.
+        rows_.push_back({start, end});
+        longestRow_ = std::max(longestRow_, end - start);
+        return;
+    }
     for (std::int64_t row = start;;) {
         // A later row of the line starts after the indent, in what is left of the width.
         const std::int64_t indent = row == start ? 0 : std::min(wrapIndent_, columns_ - 1);
@@ -189,8 +221,8 @@ void PaneLayout::BreakRows() const {
         const std::int64_t lineEnd =
             line + 1 < lineStarts_.size() ? lineStarts_[line + 1] - 2 : Size();
         std::int64_t segment = lineStarts_[line];
-        for (std::int64_t i = segment; loneLfBreaks_ && i < lineEnd; ++i) {
-            if (text_[static_cast<std::size_t>(i)] != '\n') continue;
+        for (std::int64_t i = loneLfBreaks_ ? Find(text_, segment, lineEnd, '\n') : lineEnd;
+             i < lineEnd; i = Find(text_, segment, lineEnd, '\n')) {
             BreakSegment(segment, i);
             segment = i + 1;
         }

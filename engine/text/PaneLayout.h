@@ -106,6 +106,7 @@ private:
     void IndexLines() const;
     void BreakRows() const;
     void BreakSegment(std::int64_t start, std::int64_t end) const;
+    bool AllNarrow(std::int64_t start, std::int64_t end) const;
     // Columns of the character at `index` when it stands at `column` of its row.
     int ColumnsAt(std::int64_t index, std::int64_t column) const;
     bool IsMarkAt(std::int64_t index) const;

@@ -37,6 +37,10 @@ TEST(PaneLayout, BreaksRowsAtLineEndsLoneLfsAndTheWidth) {
         {3, "abc def", {"abc ", "def"}},
         {3, "abcdef\ngh", {"abc", "def", "gh"}},
         {1, "ab\r\nc", {"a", "b", "c"}},
+        // Breaks found far into a text, a CR LF across two blocks of 16 of the search for them.
+        {0,
+         "abcdefghijklmno\r\n0123456789abcdefghijklmnop\nq\r",
+         {"abcdefghijklmno", "0123456789abcdefghijklmnop", "q\r"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.text) + " in " + std::to_string(c.columns));
