@@ -173,15 +173,28 @@ void PaneLayout::BreakSegment(std::int64_t start, std::int64_t end) const {
         std::int64_t space = row;  // the row's last space after its first character, if any
         std::int64_t spaceColumns = 0;
         std::int64_t rowEnd = row;
-        for (; rowEnd < end; ++rowEnd) {
+        // The indent's columns of a line's first row are its lead (the line view's margin),
+        // where the line does not break.
+        const std::int64_t firstSpace =
+            row == start ? std::max(row + 1, start + wrapIndent_) : row + 1;
+        const bool narrow = columns_ > 0 && AllNarrow(row, std::min(end, row + fits + 1));
+        if (narrow) {
+            // Each character a column, the one after the row's last too: as many as fit.
+            rowEnd = std::min(end, row + fits);
+            columns = rowEnd - row;
+            for (std::int64_t i = rowEnd - 1; i >= firstSpace; --i) {
+                if (at(i) != ' ') continue;
+                space = i;
+                spaceColumns = i - row + 1;
+                break;
+            }
+        }
+        for (; !narrow && rowEnd < end; ++rowEnd) {
             // A mark that begins a row has no base there: it shows in a cell of its own.
             const int width = std::max(ColumnsAt(rowEnd, columns), rowEnd == row ? 1 : 0);
             if (columns_ > 0 && columns + width > fits) break;
             columns += width;
-            // The indent's columns of a line's first row are its lead (the line view's
-            // margin), where the line does not break.
-            if (rowEnd > row && at(rowEnd) == ' ' &&
-                (row != start || rowEnd >= start + wrapIndent_)) {
+            if (rowEnd >= firstSpace && at(rowEnd) == ' ') {
                 space = rowEnd;
                 spaceColumns = columns;
             }

@@ -111,6 +111,7 @@ TEST(PaneLayout, BreaksRowsByColumnsOfWideCharactersMarksAndTabs) {
         {10, U"a\tbcdefghij", {U"a\tbc", U"defghij"}, 10},
         {0, U"a\tb\r\nabcdefgh\tx", {U"a\tb", U"abcdefgh\tx"}, 17},
         {3, U"😀 😀", {U"😀 ", U"😀"}, 3},
+        {5, U"abc def ghi", {U"abc ", U"def ", U"ghi"}, 4},  // a row's width through its space
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(To1251(c.text) + " in " + std::to_string(c.columns));
