@@ -106,14 +106,19 @@ public:
     std::int64_t Count() const { return count_; }
 
     // Starts up to `threads` threads, each with its own scanner; false when none started.
+    // Each thread makes its own scanner: made here, the slots of one were allotted and
+    // zeroed before the next thread could start. The scanners go once all threads have
+    // ended, so that no thread's exit unmaps its slots while the others still run.
     bool Start(int threads, std::size_t readBytes, std::int64_t pieceBytes) {
         threads_.reserve(static_cast<std::size_t>(threads));
+        scanners_.resize(static_cast<std::size_t>(threads));
+        const std::int64_t span = pieceBytes + static_cast<std::int64_t>(job_.Longest());
         for (int t = 0; t < threads; ++t) {
-            scanners_.push_back(std::make_unique<RangeScanner>(
-                job_, readBytes, pieceBytes + static_cast<std::int64_t>(job_.Longest())));
             active_.fetch_add(1);
             try {
-                threads_.emplace_back([this, scanner = scanners_.back().get()] { Work(*scanner); });
+                threads_.emplace_back([this, t, readBytes, span] {
+                    Work(scanners_[static_cast<std::size_t>(t)], readBytes, span);
+                });
             } catch (const std::system_error&) {  // no more threads to be had
                 active_.fetch_sub(1);
                 break;
@@ -148,7 +153,15 @@ private:
         std::exception_ptr Error;
     };
 
-    void Work(RangeScanner& scanner) {
+    void Work(std::unique_ptr<RangeScanner>& scanner, std::size_t readBytes, std::int64_t span) {
+        // A scanner that cannot be made is the outcome of the first piece this thread
+        // takes, as a failed read would be.
+        std::exception_ptr unmade;
+        try {
+            scanner = std::make_unique<RangeScanner>(job_, readBytes, span);
+        } catch (...) {
+            unmade = std::current_exception();
+        }
         for (;;) {
             const std::int64_t i = next_.fetch_add(1);
             if (i >= count_ || stop_.load() || i > best_.load()) break;
@@ -162,15 +175,16 @@ private:
             Outcome& outcome = outcomes_[static_cast<std::size_t>(i)];
             bool decides = false;
             try {
+                if (unmade) std::rethrow_exception(unmade);
                 const RangeEnd range =
-                    scanner.Scan(begin, pieces_.ReadEnd(j), std::min(end, job_.StartsBelow),
-                                 [&](std::int64_t offset, std::size_t got) {
-                                     const std::int64_t own =
-                                         std::min(offset + static_cast<std::int64_t>(got), end) -
-                                         std::max(offset, begin);
-                                     if (own > 0) Count(static_cast<std::uint64_t>(own));
-                                     return wanted();
-                                 });
+                    scanner->Scan(begin, pieces_.ReadEnd(j), std::min(end, job_.StartsBelow),
+                                  [&](std::int64_t offset, std::size_t got) {
+                                      const std::int64_t own =
+                                          std::min(offset + static_cast<std::int64_t>(got), end) -
+                                          std::max(offset, begin);
+                                      if (own > 0) Count(static_cast<std::uint64_t>(own));
+                                      return wanted();
+                                  });
                 outcome.Offset = range.Offset;
                 outcome.Pattern = range.Pattern;
                 // The source ran dry inside the piece: a scan in order would end there.
@@ -219,7 +233,7 @@ private:
     std::atomic<std::uint64_t> ticks_{0};
     std::atomic<int> active_{0};
     std::atomic<bool> stop_{false};
-    std::vector<std::unique_ptr<RangeScanner>> scanners_;
+    std::vector<std::unique_ptr<RangeScanner>> scanners_;  // one a thread, each its own
     std::vector<std::thread> threads_;  // last: joined before anything they use goes
 };
 
