@@ -67,9 +67,10 @@ void ReadWhole(const std::string& path, std::size_t readBytes) {
     std::free(buffer);
 }
 
-// The file with `marker` written at `markerAt` and at 0; read once, so the page cache
-// holds it. The forward search from offset 16 finds the one near the end, the backward
-// search from there the one at the start.
+// The file with `marker` written at `markerAt` and at 0, written out, dropped from the page
+// cache and read once, so that the cache holds it as a file read from disk: small writes
+// leave it in single pages, on which every read is about three times slower. The forward search
+// from offset 16 finds the one near the end, the backward search from there the one at the start.
 std::string MakeFile(const std::string& path, std::int64_t size, bool frequent,
                      const std::string& marker, std::int64_t markerAt) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -87,6 +88,8 @@ std::string MakeFile(const std::string& path, std::int64_t size, bool frequent,
         if (::pwrite(fd, marker.data(), marker.size(), at) < 0)
             throw std::runtime_error("cannot write " + path);
     }
+    if (::fsync(fd) != 0 || ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) != 0)
+        throw std::runtime_error("cannot write out " + path);
     ::close(fd);
     ReadWhole(path, 1 << 20);
     return path;
@@ -110,8 +113,8 @@ double Median(std::vector<double> values) {
 
 // Runs every contender once per round, in turn, and prints the medians with their ratios
 // to the first contender (cat's way of reading) and to the split read.
-void RunInterleaved(const char* title, std::vector<Contender>& contenders, std::int64_t bytes,
-                    int rounds) {
+std::vector<double> RunInterleaved(const char* title, std::vector<Contender>& contenders,
+                                   std::int64_t bytes, int rounds) {
     for (int round = 0; round < rounds; ++round) {
         for (Contender& c : contenders) {
             const auto start = std::chrono::steady_clock::now();
@@ -130,11 +133,14 @@ void RunInterleaved(const char* title, std::vector<Contender>& contenders, std::
     std::printf("== %s: %lld MiB, median of %d interleaved rounds\n", title,
                 static_cast<long long>(bytes >> 20), rounds);
     std::printf("%-32s %9s %8s %9s %9s\n", "contender", "seconds", "GB/s", "x cat", "x split");
+    std::vector<double> medians;
     for (const Contender& c : contenders) {
         const double t = Median(c.Seconds);
         std::printf("%-32s %9.3f %8.2f %9.2f %9.2f\n", c.Name.c_str(), t,
                     static_cast<double>(bytes) / t * 1e-9, t / cat, t / split);
+        medians.push_back(t);
     }
+    return medians;
 }
 
 // Forwards from offset 16, or backwards from `before`.
@@ -174,7 +180,11 @@ void BenchFile(const std::string& title, const std::string& path, std::string_vi
         {"search backwards, 1 thread", [&] { return Search(path, pattern, one, markerAt); },
          earlyAt},
     };
-    RunInterleaved(title.c_str(), contenders, size, rounds);
+    const std::vector<double> t = RunInterleaved(title.c_str(), contenders, size, rounds);
+    // The goal's figure: the search against the same reads on the same threads, in one
+    // process, so that no process start is in either.
+    std::printf("ratio in process: search / read, split over %d threads %.2f; 1 thread %.2f\n",
+                UsableCores(), t[2] / t[1], t[3] / t[4]);
 }
 
 // One kernel over a buffer that holds no match, of the size of one events period.

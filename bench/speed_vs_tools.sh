@@ -13,7 +13,11 @@
 #    with its threads; sorvel and rg pinned to one core (taskset); grep -a and rg -a. Every
 #    contender runs once per round, in turn, for RUNS rounds; the figures are the medians,
 #    with each one's time as a ratio to cat's and to the parallel read's, and the two ratios
-#    the goals name: sorvel / parallel read, and sorvel / rg on one core.
+#    the goals name: sorvel / parallel read, and sorvel / rg on one core. Whole processes
+#    carry their start and exit: a start line gives sorvel-dump's and dd's on a 6-byte file.
+#    Then the same ratio in one process, where no start weighs in: bench/search_bench (when
+#    built, -DSORVEL_BENCH=ON) on INPROCESS_MIB of random bytes and of spaces, the search
+#    against reads of its own pieces on its own threads.
 # 2. Key to pixels (when Xvfb, xterm, less, xdotool and the X headers for cc are there):
 #    Sorvel on 16 MiB of random bytes in hex pages, and xterm running less on a hex dump of
 #    them (od), at the same window size on one Xvfb server; bench/x11/key_to_pixels sends
@@ -24,8 +28,8 @@
 #    rounds at the same size, and its figures stand beside the others.
 #
 #   bench/speed_vs_tools.sh [BUILD_DIR]   (default: build; SIZE_MIB=2048 RUNS=7
-#                                          KEY_ROUNDS=5 KEY_STEPS=40; PARTS="search keys";
-#                                          BEFORE unset)
+#                                          INPROCESS_MIB=4096 KEY_ROUNDS=5 KEY_STEPS=40;
+#                                          PARTS="search keys"; BEFORE unset)
 set -eu
 cd "$(dirname "$0")/.."
 build="${1:-build}"
@@ -103,9 +107,37 @@ bench_case() {  # label file text
     done
     awk -v s="${med[sorvel]}" -v p="${med[parallel-read]}" -v o="${med[sorvel-1-core]}" \
         -v r="${med[rg-1-core]:-0}" 'BEGIN {
-            printf "ratios: sorvel / parallel read %.2f", s / p
+            printf "ratios: whole process: sorvel / parallel read %.2f", s / p
             if (r > 0) printf "; one core: sorvel / rg %.2f", o / r
             printf "\n" }'
+}
+
+# What a whole process costs beyond its reads: sorvel-dump's search and one dd, on a file of
+# six bytes, in turn for 3 x RUNS rounds.
+bench_start() {
+    printf 'hello!' >"$dir/tiny"
+    local r start dd_times="" sorvel_times=""
+    for (( r = 0; r < 3 * runs; r++ )); do
+        start=$(now); dd if="$dir/tiny" of=/dev/null status=none; dd_times+="$(( $(now) - start )) "
+        start=$(now); "$dump" --find sorvelneedle "$dir/tiny" >/dev/null
+        sorvel_times+="$(( $(now) - start )) "
+    done
+    awk -v s="$(echo "$sorvel_times" | tr ' ' '\n' | grep . | median)" \
+        -v d="$(echo "$dd_times" | tr ' ' '\n' | grep . | median)" -v n=$(( 3 * runs )) \
+        'BEGIN { printf "start: a 6-byte file, median of %d rounds: sorvel-dump %.2f ms, dd %.2f ms\n", n, s / 1e6, d / 1e6 }'
+}
+
+# The search against the same reads in one process, on a larger file, where no process
+# start weighs in: the goal's ratio with nothing else in it.
+bench_in_process() {
+    local inprocess="$build/bench/search_bench"
+    if [ ! -x "$inprocess" ]; then
+        echo "no $inprocess (configure with -DSORVEL_BENCH=ON): the in-process ratios left out" >&2
+        return
+    fi
+    echo "== in process: $inprocess, ${INPROCESS_MIB:-4096} MiB, median of $runs interleaved rounds"
+    SORVEL_BENCH_MIB=${INPROCESS_MIB:-4096} SORVEL_BENCH_ROUNDS=$runs "$inprocess" |
+        awk '/^== / { sub(/^== /, ""); sub(/:.*/, ""); name = $0 } /^ratio/ { print name ": " $0 }'
 }
 
 # Made-up prose: words of 2 to 9 letters, single spaces, lines of about 70 characters.
@@ -147,6 +179,8 @@ if [[ " $parts " == *" search "* ]]; then
     rm "$dir/text"
     bench_case "text, a run of 8 spaces near the end" "$dir/text-spaces" "        "
     rm "$dir/text-spaces"
+    bench_start
+    bench_in_process
 fi
 
 # --- 2. key to pixels ----------------------------------------------------------------
