@@ -16,19 +16,6 @@ constexpr std::u32string_view LineBreak = U"\r\n";
 constexpr std::int64_t MarkClusters = 64;
 constexpr std::size_t MaxRowMaps = 1024;
 
-// The first `c` in [from, end), else end: blocks of characters tested at once (a compare the
-// compiler makes on many characters together), then the one found within its block.
-std::int64_t Find(const std::u32string& text, std::int64_t from, std::int64_t end, char32_t c) {
-    constexpr std::int64_t Block = 16;
-    const char32_t* chars = text.data();
-    for (; end - from >= Block; from += Block) {
-        std::uint32_t found = 0;
-        for (std::int64_t k = 0; k < Block; ++k)
-            found |= static_cast<std::uint32_t>(chars[from + k] == c);
-        if (found != 0) break;
-    }
-    return std::find(chars + from, chars + end, c) - chars;
-}
 // Columns between two stretches of a row walked for one window, below which they are walked
 // as one: more than any cell is wide, so that no cell is in both.
 constexpr std::int64_t StretchGap = 64;
@@ -57,9 +44,9 @@ void PaneLayout::AppendLine(std::u32string_view line) {
 void PaneLayout::IndexLines() const {
     if (linesCurrent_) return;
     lineStarts_.assign(1, 0);
-    for (std::int64_t at = Find(text_, 0, Size(), '\r'); at + 1 < Size();
-         at = Find(text_, at + 1, Size(), '\r'))
-        if (text_[static_cast<std::size_t>(at) + 1] == '\n') lineStarts_.push_back(at + 2);
+    for (std::size_t at = text_.find(LineBreak); at != std::u32string::npos;
+         at = text_.find(LineBreak, at + 2))
+        lineStarts_.push_back(static_cast<std::int64_t>(at + 2));
     linesCurrent_ = true;
 }
 
@@ -234,8 +221,8 @@ void PaneLayout::BreakRows() const {
         const std::int64_t lineEnd =
             line + 1 < lineStarts_.size() ? lineStarts_[line + 1] - 2 : Size();
         std::int64_t segment = lineStarts_[line];
-        for (std::int64_t i = loneLfBreaks_ ? Find(text_, segment, lineEnd, '\n') : lineEnd;
-             i < lineEnd; i = Find(text_, segment, lineEnd, '\n')) {
+        for (std::int64_t i = segment; loneLfBreaks_ && i < lineEnd; ++i) {
+            if (text_[static_cast<std::size_t>(i)] != '\n') continue;
             BreakSegment(segment, i);
             segment = i + 1;
         }

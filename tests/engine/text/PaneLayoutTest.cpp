@@ -262,11 +262,13 @@ TEST(PaneLayout, AWindowOfARowIsWhatTheWholeRowShowsThere) {
                     const auto landing = [&] {
                         if (at < static_cast<double>(layout.RowIndent(r)))
                             return layout.Row(r).Start;
-                        for (const PaneCell& cell : all)
-                            if (at >= cell.Column && at < cell.Column + cell.Width)
-                                return (at < cell.Column + cell.Width / 2.0) != cell.RightToLeft
+                        for (const PaneCell& cell : all) {
+                            const auto left = static_cast<double>(cell.Column);
+                            if (at >= left && at < left + cell.Width)
+                                return (at < left + cell.Width / 2.0) != cell.RightToLeft
                                            ? cell.Start
                                            : cell.End;
+                        }
                         return layout.Row(r).End;
                     };
                     EXPECT_EQ(layout.IndexAtColumn(r, at), landing());
