@@ -1,5 +1,7 @@
 #include "text/CodePageModes.h"
 
+#include <array>
+
 #include "text/CodePages.h"
 #include "text/Utf16Text.h"
 #include "text/ViewText.h"
@@ -19,16 +21,25 @@ std::uint8_t ByteAt(std::string_view bytes, std::size_t at) {
 }
 
 // The 8-bit modes: each byte one character; NUL and TAB are the filler, as today's pane
-// shows them.
+// shows them. The characters of the 256 bytes are found once, so that a byte costs a look-up.
 template <char32_t (*CharOf)(std::uint8_t)>
 void DecodeBytes(std::string_view bytes, bool, bool offsets, DecodedText& out) {
+    static const std::array<char32_t, 256> chars = [] {
+        std::array<char32_t, 256> table{};
+        for (int byte = 0; byte < 256; ++byte) {
+            const auto b = static_cast<std::uint8_t>(byte);
+            table[b] = b == Nul || b == Tab ? Filler : CharOf(b);
+        }
+        return table;
+    }();
     const std::size_t first = out.Chars.size();
     out.Chars.resize(first + bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const std::uint8_t byte = ByteAt(bytes, i);
-        out.Chars[first + i] = byte == Nul || byte == Tab ? Filler : CharOf(byte);
-        if (offsets) out.Offsets.push_back(static_cast<std::int64_t>(i));
-    }
+    for (std::size_t i = 0; i < bytes.size(); ++i) out.Chars[first + i] = chars[ByteAt(bytes, i)];
+    if (!offsets) return;
+    const std::size_t firstOffset = out.Offsets.size();
+    out.Offsets.resize(firstOffset + bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        out.Offsets[firstOffset + i] = static_cast<std::int64_t>(i);
 }
 
 // DOS reads the filled bytes through 866 into 1251, the filler staying the filler.
