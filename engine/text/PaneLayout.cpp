@@ -376,33 +376,40 @@ std::vector<PaneCell> PaneLayout::Cells(std::int64_t row, std::int64_t fromColum
     std::vector<PaneCell> cells;
     if (from >= to) return cells;
     const RowMap& map = MapOf(row, to, -1);
-    // The columns walked: the window's own, and for each run drawn in it the mirror image of
-    // the window in the run, where the clusters it draws there stand in the text.
-    std::vector<std::pair<std::int64_t, std::int64_t>> stretches{{from, to}};
-    for (auto run = std::upper_bound(map.Runs.begin(), map.Runs.end(), from,
-                                     [](std::int64_t c, const RowRun&r) { return c < r.Right; });
-         run != map.Runs.end() && run->Left < to; ++run)
-        stretches.emplace_back(std::max(run->Left, run->Left + run->Right - to),
-                               std::min(run->Right, run->Left + run->Right - from));
-    std::sort(stretches.begin(), stretches.end());
-    std::vector<std::pair<std::int64_t, std::int64_t>> walked;
-    for (const auto& stretch : stretches) {
-        if (!walked.empty() && stretch.first <= walked.back().second + StretchGap)
-            walked.back().second = std::max(walked.back().second, stretch.second);
-        else
-            walked.push_back(stretch);
-    }
-    for (const auto& stretch : walked) {
-        const std::int64_t low = stretch.first, high = stretch.second;
+    cells.reserve(static_cast<std::size_t>(std::min(to - from, Row(row).Length())));
+    const auto walk = [&](std::int64_t low, std::int64_t high) {
         WalkCells(row, map, low, false, [&](const PaneCell& cell, std::int64_t logical) {
             if (logical >= high) return false;
             if (logical + cell.Width > low && cell.Column < to && cell.Column + cell.Width > from)
                 cells.push_back(cell);
             return true;
         });
+    };
+    const auto firstRun =
+        std::upper_bound(map.Runs.begin(), map.Runs.end(), from,
+                         [](std::int64_t c, const RowRun& r) { return c < r.Right; });
+    if (firstRun == map.Runs.end() || firstRun->Left >= to) {
+        walk(from, to);  // no right-to-left run in the window: its cells in the text's order
+    } else {
+        // The columns walked: the window's own, and for each run drawn in it the mirror image
+        // of the window in the run, where the clusters it draws there stand in the text.
+        std::vector<std::pair<std::int64_t, std::int64_t>> stretches{{from, to}};
+        for (auto run = firstRun; run != map.Runs.end() && run->Left < to; ++run)
+            stretches.emplace_back(std::max(run->Left, run->Left + run->Right - to),
+                                   std::min(run->Right, run->Left + run->Right - from));
+        std::sort(stretches.begin(), stretches.end());
+        std::vector<std::pair<std::int64_t, std::int64_t>> walked;
+        for (const auto& stretch : stretches) {
+            if (!walked.empty() && stretch.first <= walked.back().second + StretchGap)
+                walked.back().second = std::max(walked.back().second, stretch.second);
+            else
+                walked.push_back(stretch);
+        }
+        for (const auto& stretch : walked) walk(stretch.first, stretch.second);
+        if (walked.size() > 1)
+            std::sort(cells.begin(), cells.end(),
+                      [](const PaneCell& a, const PaneCell& b) { return a.Start < b.Start; });
     }
-    std::sort(cells.begin(), cells.end(),
-              [](const PaneCell& a, const PaneCell& b) { return a.Start < b.Start; });
     for (PaneCell& cell : cells) cell.Column += indent;
     return cells;
 }

@@ -15,8 +15,7 @@ UChar32 Icu(char32_t c) { return static_cast<UChar32>(c); }
 
 }  // namespace
 
-int CharColumns(char32_t c) {
-    if (c < 0x300) return 1;  // Latin and the stand-ins of the controls: the common case
+int CharColumnsPastLatin(char32_t c) {
     // The blocks met most, without a mark among them: Greek and most of Cyrillic, the dashes,
     // quotes and marks of General Punctuation, the currency signs and the letterlike symbols
     // (№, ™: with Cyrillic, every glyph of a Windows-1251 page), the box drawing; the Han
@@ -44,8 +43,7 @@ int CharColumnsFromUnicodeData(char32_t c) {
     return u_hasBinaryProperty(Icu(c), UCHAR_EMOJI_PRESENTATION) ? 2 : 1;
 }
 
-bool IsRightToLeft(char32_t c) {
-    if (c < 0x590) return false;
+bool IsRightToLeftPastLatin(char32_t c) {
     const UCharDirection direction = u_charDirection(Icu(c));
     return direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC;
 }

@@ -11,15 +11,18 @@ namespace sorvel {
 // Columns of the fixed-pitch grid a character takes: 0 for a combining mark (it sits on its
 // base) and for a format character without a stand-in (a joiner), 2 for an East Asian wide
 // or fullwidth character and an emoji shown as one, 1 for every other (a stand-in too). TAB
-// is 1 here; the row's layout gives it its tab stop.
-int CharColumns(char32_t c);
+// is 1 here; the row's layout gives it its tab stop. Latin and the stand-ins of the controls
+// (all below U+0300), the common case, are answered inline, at every character of a layout.
+int CharColumnsPastLatin(char32_t c);
+inline int CharColumns(char32_t c) { return c < 0x300 ? 1 : CharColumnsPastLatin(c); }
 // The same from ICU's data alone, without the shortcuts for the blocks met most; for the check
 // that the shortcuts change no character's columns.
 int CharColumnsFromUnicodeData(char32_t c);
 
 // Whether a character is drawn right to left (Hebrew, Arabic and their kin), and whether it
 // is a neutral that takes the direction of the strong characters around it.
-bool IsRightToLeft(char32_t c);
+bool IsRightToLeftPastLatin(char32_t c);
+inline bool IsRightToLeft(char32_t c) { return c >= 0x590 && IsRightToLeftPastLatin(c); }
 bool IsBidiNeutral(char32_t c);
 
 // Unicode's simple case folding of one character: a character for a character (final sigma
