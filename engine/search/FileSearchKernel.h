@@ -63,18 +63,27 @@ SORVEL_KERNEL_TARGET bool VerifyAt(const PreparedPattern& p, const std::uint8_t*
 }
 
 // Bit j of the result: bits j to j + n - 1 of `bits` are all set (n from 1 to 64): runs
-// of 1, 2, 4 ... up to the largest power h <= n by doubling, then two runs of h that
-// overlap to cover n.
+// of 1, 2, 4 ... up to the largest power h <= n by doubling (Doublings steps: h = 2^Doublings),
+// then two runs of h that overlap to cover n. Doublings is fixed per scan, so each block takes
+// straight steps, without a loop.
+template <int Doublings>
 inline std::uint64_t RunsOfLength(std::uint64_t bits, std::size_t n) {
-    std::size_t have = 1;
-    for (; have * 2 <= n; have *= 2) bits &= bits >> have;
-    return have == n ? bits : bits & (bits >> (n - have));
+    if constexpr (Doublings >= 1) bits &= bits >> 1;
+    if constexpr (Doublings >= 2) bits &= bits >> 2;
+    if constexpr (Doublings >= 3) bits &= bits >> 4;
+    if constexpr (Doublings >= 4) bits &= bits >> 8;
+    if constexpr (Doublings >= 5) bits &= bits >> 16;
+    if constexpr (Doublings >= 6) bits &= bits >> 32;
+    return bits & (bits >> (n - (std::size_t{1} << Doublings)));
 }
+
+// The steps of RunsOfLength for n: the largest d with 2^d <= n.
+inline int DoublingsFor(std::size_t n) { return static_cast<int>(std::bit_width(n)) - 1; }
 
 // A pattern of one character repeated, as in a search for spaces or zero bytes: a match
 // is a long enough run of bytes that pass the one test. Used on data so full of that byte
 // that the filter lets most chunks through.
-template <class Ops, bool Masked>
+template <class Ops, bool Masked, int Doublings>
 class RunScan {
 public:
     using Test = PositionTest<Ops, Masked>;
@@ -108,7 +117,7 @@ public:
             if (i + static_cast<std::size_t>(std::countr_one(bits)) - runStart >= n_)
                 return static_cast<std::ptrdiff_t>(runStart);
             // Runs that lie wholly in this block (they cannot begin in the carried run).
-            const std::uint64_t inside = n_ <= Block ? RunsOfLength(bits, n_) : 0;
+            const std::uint64_t inside = n_ <= Block ? RunsOfLength<Doublings>(bits, n_) : 0;
             if (inside != 0) return static_cast<std::ptrdiff_t>(i + std::countr_zero(inside));
             runStart = i + Block - static_cast<std::size_t>(std::countl_one(bits));
         }
@@ -162,6 +171,17 @@ public:
         return -1;
     }
 
+    // The run counter from `i` on, made for the doubling steps of the pattern's length
+    // (past 64, where a block holds no whole run, for none: they are not taken).
+    template <int D = 0>
+    SORVEL_KERNEL_TARGET std::ptrdiff_t FindRun(int doublings, std::size_t i,
+                                                std::size_t length) const {
+        if constexpr (D < 6) {
+            if (doublings > D) return FindRun<D + 1>(doublings, i, length);
+        }
+        return RunScan<Ops, Masked, D>(p_, data_ + i).Find(length - i);
+    }
+
     SORVEL_KERNEL_TARGET std::ptrdiff_t Find(std::size_t length) const {
         if (length < p_.Length) return -1;
         const std::size_t last = length - p_.Length;  // the last offset a match can start at
@@ -175,7 +195,8 @@ public:
                 continue;
             // A repeated character on data full of it: every chunk passes; count runs instead.
             if (p_.IsRun && ++passes > 64 && passes * 8 > i / (2 * Width)) {
-                const std::ptrdiff_t found = RunScan<Ops, Masked>(p_, data_ + i).Find(length - i);
+                const std::ptrdiff_t found =
+                    FindRun(p_.Length <= 64 ? DoublingsFor(p_.Length) : 0, i, length);
                 return found < 0 ? -1 : static_cast<std::ptrdiff_t>(i) + found;
             }
             std::ptrdiff_t found = Resolve(i, Ops::Bits(low));
