@@ -15,6 +15,8 @@ constexpr std::u32string_view LineBreak = U"\r\n";
 // A row map marks every so many clusters; maps of more rows than this are dropped at once.
 constexpr std::int64_t MarkClusters = 64;
 constexpr std::size_t MaxRowMaps = 1024;
+// Characters of a row below which its windows are cut from all its cells, walked at once.
+constexpr std::int64_t ShortRow = 256;
 
 // Columns between two stretches of a row walked for one window, below which they are walked
 // as one: more than any cell is wide, so that no cell is in both.
@@ -375,6 +377,14 @@ std::vector<PaneCell> PaneLayout::Cells(std::int64_t row, std::int64_t fromColum
     const std::int64_t from = fromColumn - indent, to = toColumn - indent;
     std::vector<PaneCell> cells;
     if (from >= to) return cells;
+    if (Row(row).Length() <= ShortRow) {
+        // A row no wider than a view or two: its cells in one walk, no map kept.
+        cells = Cells(row);
+        std::erase_if(cells, [&](const PaneCell& cell) {
+            return cell.Column >= toColumn || cell.Column + cell.Width <= fromColumn;
+        });
+        return cells;
+    }
     const RowMap& map = MapOf(row, to, -1);
     cells.reserve(static_cast<std::size_t>(std::min(to - from, Row(row).Length())));
     const auto walk = [&](std::int64_t low, std::int64_t high) {

@@ -223,6 +223,7 @@ TEST(PaneLayout, AWindowOfARowIsWhatTheWholeRowShowsThere) {
         {U"x\u05D0" + repeat(U" ", 200) + U"\u05D1" + repeat(U".", 150), 0, 0},
         {U"\u0301\u0302b\n\u0301" + repeat(U"\u05D3\u0301 \t", 50), 0, 0},
         {repeat(U"ab\u05D0\u05D1 c\t\u4E2D ", 60), 37, 5},
+        {repeat(U"ab\u05D0\u05D1 c\t\u4E2D ", 120), 1000, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Utf8Of(c.text.substr(0, 12)) + " in " + std::to_string(c.columns));
