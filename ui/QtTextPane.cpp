@@ -242,18 +242,13 @@ CaretPos QtTextPane::Caret() const { return layout_.PosOf(SelStart() + SelLength
 
 std::int64_t QtTextPane::SelLength() const { return std::abs(caret_ - anchor_); }
 
-void QtTextPane::SetSelStart(std::int64_t index) {
-    anchor_ = caret_ = layout_.Normalized(index);
-    goalX_ = -1;
-    RepaintChanged();
-    AnnounceCaret(*this);
-}
+void QtTextPane::SetSelStart(std::int64_t index) { SetSelection(index, index); }
 
 void QtTextPane::SetSelection(std::int64_t anchor, std::int64_t caret) {
     anchor_ = layout_.Normalized(anchor);
     caret_ = layout_.Normalized(caret);
     goalX_ = -1;
-    viewport()->update();
+    RepaintChanged();
     AnnounceCaret(*this);
 }
 

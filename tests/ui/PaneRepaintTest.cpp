@@ -155,6 +155,22 @@ TEST_F(PaneRepaintTest, AWholeTextScrolledShowsWhatAFullPaintShows) {
     });
 }
 
+// The line view puts its selection into the pane itself: a click after it takes it away.
+TEST_F(PaneRepaintTest, TheLineViewsSelectionShowsWhatAFullPaintShows) {
+    std::string log;
+    for (int i = 1; i <= 8000; ++i) log += "line " + std::to_string(i) + "\n";
+    Start({folder.Write("log", log)});
+    Press(Qt::Key_L, Qt::ControlModifier);
+    Run({
+        {"click", Click({120, 60})},
+        {"Shift+Down", Key(Qt::Key_Down, Qt::ShiftModifier)},
+        {"Shift+Down again", Key(Qt::Key_Down, Qt::ShiftModifier)},
+        {"click elsewhere", Click({160, 200})},
+        {"Shift+PgDn", Key(Qt::Key_PageDown, Qt::ShiftModifier)},
+        {"Up", Key(Qt::Key_Up)},
+    });
+}
+
 // The same characters moved to a row of their own from a wrapped line's later row, where
 // they stood after the wrap indent: drawn again where they now start.
 TEST(PaneRepaint, RowsOfTheSameCharactersAtAnotherIndentAreDrawnAgain) {
