@@ -3,26 +3,22 @@
 // two bytes of UTF-8); with the peak memory, which the result itself dominates.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
 #include "BenchFolder.h"
+#include "BenchPeak.h"
 #include "view/LineRows.h"
 #include "view/Viewer.h"
 
 namespace {
 
+using sorvel::bench::PeakKiB;
+
 std::string LogFile;
 std::int64_t LogSize = 0;
-
-std::int64_t PeakKiB() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 void BM_CopySelection(benchmark::State& state) {
     const auto mode = static_cast<sorvel::CodePageMode>(state.range(0));

@@ -2,7 +2,6 @@
 // the start and at the end of a 40 GiB sparse file. A page should cost the same anywhere.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "BenchFolder.h"
+#include "BenchPeak.h"
 #include "text/MemoryTextPane.h"
 #include "view/Dialogs.h"
 #include "view/PageBar.h"
@@ -17,6 +17,8 @@
 #include "view/WindowSurface.h"
 
 namespace {
+
+using sorvel::bench::PeakKiB;
 
 constexpr std::int64_t GiB = 1LL << 30;
 constexpr std::int64_t HugeSize = 40 * GiB + 5;
@@ -31,12 +33,6 @@ struct Rig {
     sorvel::RecordingDialogs Dialogs;
     sorvel::Viewer View{Memo, Bar, Surface, Dialogs};
 };
-
-std::int64_t PeakKiB() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 void BM_OpenFirstHexPage(benchmark::State& state) {
     const std::string& path = state.range(0) == 0 ? SmallFile : HugeFile;

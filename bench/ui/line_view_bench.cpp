@@ -4,7 +4,6 @@
 // whole file and a search has scanned it.
 // Offscreen unless a display is given (run it under xvfb-run for a real X server).
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "../BenchFolder.h"
+#include "../BenchPeak.h"
 #include "BenchFigures.h"
 #include "BenchWindow.h"
 #include "PageBarWidget.h"
@@ -21,6 +21,8 @@
 #include "Unit1.h"
 
 namespace {
+
+using sorvel::bench::PeakKiB;
 
 constexpr std::int64_t GiB = std::int64_t{1} << 30;
 constexpr std::int64_t LogSize = 40 * GiB;
@@ -40,12 +42,6 @@ std::string MakeSparseLog(const std::string& folder) {
              static_cast<ssize_t>(stretch.size());
     if (fd >= 0) ::close(fd);
     return ok ? path : std::string();
-}
-
-std::int64_t PeakKiB() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 }  // namespace

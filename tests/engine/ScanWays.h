@@ -3,6 +3,7 @@
 // thread across small reads, and split into small pieces for three threads.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "search/FileSearchScan.h"
@@ -22,6 +23,12 @@ inline std::vector<ScanSettings> EveryScanWay() {
 inline std::string ScanWayName(const ScanSettings& settings) {
     return std::string(ScanKernelName(settings.Kernel)) + ", " + std::to_string(settings.Threads) +
            " threads";
+}
+
+// A fixture's bytes with `insert` written over them at `at`.
+inline std::string With(std::string bytes, std::size_t at, std::string_view insert) {
+    bytes.replace(at, insert.size(), insert);
+    return bytes;
 }
 
 }  // namespace sorvel::test

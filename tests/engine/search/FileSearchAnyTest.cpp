@@ -17,16 +17,14 @@
 namespace sorvel {
 namespace {
 
-constexpr std::int64_t Piece = 512;
+using test::With;
 
-std::string With(std::string bytes, std::size_t at, std::string_view insert) {
-    bytes.replace(at, insert.size(), insert);
-    return bytes;
-}
+constexpr std::int64_t Piece = 512;
 
 std::vector<SearchPattern> Texts(const std::vector<std::string>& texts) {
     const CaseTables tables = Cp1251CaseTables();
     std::vector<SearchPattern> patterns;
+    patterns.reserve(texts.size());
     for (const std::string& text : texts) patterns.push_back(SearchPattern::Text(text, tables));
     return patterns;
 }

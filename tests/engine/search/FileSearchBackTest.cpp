@@ -16,12 +16,9 @@
 namespace sorvel {
 namespace {
 
-const CaseTables Tables1251 = Cp1251CaseTables();
+using test::With;
 
-std::string With(std::string bytes, std::size_t at, std::string_view insert) {
-    bytes.replace(at, insert.size(), insert);
-    return bytes;
-}
+const CaseTables Tables1251 = Cp1251CaseTables();
 
 TEST(FileSearchBackTest, CasesOfTheBackwardSearch) {
     const std::string dots(100, '.');

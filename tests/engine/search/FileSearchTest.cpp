@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ScanWays.h"
 #include "SearchReference.h"
 #include "TempFolder.h"
 #include "files/FileError.h"
@@ -18,6 +19,8 @@
 
 namespace sorvel {
 namespace {
+
+using test::With;
 
 const CaseTables Tables1251 = Cp1251CaseTables();
 constexpr std::int64_t GiB = std::int64_t{1} << 30;
@@ -51,11 +54,6 @@ void ExpectEveryScan(const std::string& path, const std::string& pattern, std::i
 }
 
 std::string Filler(std::size_t size) { return std::string(size, '.'); }
-
-std::string With(std::string bytes, std::size_t at, std::string_view insert) {
-    bytes.replace(at, insert.size(), insert);
-    return bytes;
-}
 
 std::string RandomLetters(std::size_t size, unsigned seed) {
     std::mt19937 rng(seed);

@@ -15,10 +15,7 @@
 namespace sorvel {
 namespace {
 
-std::string With(std::string bytes, std::size_t at, std::string_view insert) {
-    bytes.replace(at, insert.size(), insert);
-    return bytes;
-}
+using test::With;
 
 // In UTF-8, Р is D0 A0 and р D1 80: the byte pairs of "р" also take Ѐ (D0 80) and Ѡ (D1 A0).
 constexpr std::string_view FalseEr1 = "\xD0\x80";
