@@ -66,11 +66,11 @@ std::int64_t CountLfs(const std::uint8_t* bytes, std::size_t count) {
 LineIndex::LineIndex(std::string path, std::int64_t size)
     : path_(std::move(path)), size_(std::max<std::int64_t>(size, 0)), end_(size_) {
     blockBytes_ = LineIndexBlockBytes;
+    while (size_ / blockBytes_ >= LineIndexMaxBlocks) blockBytes_ *= 2;
     LayOutBlocks();
 }
 
 void LineIndex::LayOutBlocks() {
-    while (size_ / blockBytes_ >= LineIndexMaxBlocks) blockBytes_ *= 2;
     blocks_ = size_ / blockBytes_ + (size_ % blockBytes_ != 0);
     before_.resize(static_cast<std::size_t>(blocks_ + 1));
     const std::int64_t counted = counted_.load();

@@ -71,8 +71,9 @@ struct LineViewParts {
     std::int64_t LastHit = -1;        // the last search hit shown, for F3 to go on after it
     std::int64_t MarginWidth = 0;     // characters before each row's text
     bool NumbersShown = false;        // the margin shows line numbers, not byte offsets
-    std::uint64_t FollowedInode = 0;  // the file that follow reads, to see it replaced
-    bool FollowedGone = false;        // a look of follow found no file under the name
+    // The file that follow reads, to see it replaced; 0 once a look found no file under the
+    // name, so that any file appearing there is a new one.
+    std::uint64_t FollowedInode = 0;
     // The selection in the file's bytes, which outlives the page: the end it is extended
     // from and the caret's end (-1: none). The pane shows the part on view, as the view put
     // it there last; a pane selection other than that is the user's new one.

@@ -114,22 +114,15 @@ void Viewer::FollowTick(FollowClock::time_point now) {
     if (!following_) return;
     FollowInputEnd();
     const FileStamp stamp = GetFileStamp(state_.CurrentFile);
-    if (!state_.LineView || stamp.Inode != 0) {
-        goneSince_.reset();
-    } else if (!goneSince_) {
-        goneSince_ = now;
-    } else if (now - *goneSince_ >= RotationWait) {
-        try {
-            RequireOpenable(state_.CurrentFile);
-        } catch (const FileError&) {
-            following_ = false;
-            goneSince_.reset();
-            throw;
-        }
-    }
-    if (stamp == followedStamp_) return;
-    followedStamp_ = stamp;
     try {
+        if (!state_.LineView || stamp.Inode != 0)
+            goneSince_.reset();
+        else if (!goneSince_)
+            goneSince_ = now;
+        else if (now - *goneSince_ >= RotationWait)
+            RequireOpenable(state_.CurrentFile);
+        if (stamp == followedStamp_) return;
+        followedStamp_ = stamp;
         FollowChange(stamp.Size);
     } catch (const FileError&) {
         following_ = false;  // said once; the next ticks would only say it again

@@ -418,12 +418,12 @@ void Viewer::FollowLines() {
     LineViewParts& view = *lines_;
     const FileStamp stamp = GetFileStamp(state_.CurrentFile);
     if (stamp.Inode == 0) {
-        view.FollowedGone = true;  // renamed or deleted: FollowTick waits for a file under it
+        view.FollowedInode = 0;  // renamed or deleted: FollowTick waits for a file under it
         return;
     }
     // A file that appears under the name is a new one, even where it reuses the inode of one
     // deleted.
-    const bool replaced = view.FollowedGone || stamp.Inode != view.FollowedInode;
+    const bool replaced = stamp.Inode != view.FollowedInode;
     const bool shrank = !replaced && stamp.Size < state_.ViewFileSize;
     const bool grew = !replaced && stamp.Size > state_.ViewFileSize;
     const bool atEnd = view.Page.empty() || view.Page.back().Next >= view.Rows.Size();
