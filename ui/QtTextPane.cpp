@@ -628,7 +628,6 @@ void QtTextPane::paintEvent(QPaintEvent* event) {
         if (!area.intersects(band)) continue;  // only what changed is drawn again
         // A row draws inside its own band, so that it can be drawn again by itself.
         painter.setClipRect(band);
-        const PaneRow row = layout_.Row(r);
         const std::vector<PaneCell> cells = layout_.Cells(r, firstColumn, endColumn);
         for (const PaneCell& cell : cells) {
             if (selected(cell))
@@ -636,8 +635,7 @@ void QtTextPane::paintEvent(QPaintEvent* event) {
                                  colours.brush(QPalette::Highlight));
         }
         // A selected line break shows as one selected cell after the row.
-        const std::int64_t next = r + 1 < rows ? layout_.Row(r + 1).Start : row.End;
-        if (next > row.End && selStart <= row.End && row.End < selEnd)
+        if (BreakSelected(r, selStart, selEnd))
             painter.fillRect(QRectF(xOf(layout_.RowColumns(r)), y, charWidth_, rowHeight_),
                              colours.brush(QPalette::Highlight));
         const auto inView = [&](const PaneCell& cell) {
@@ -769,6 +767,12 @@ QtTextPane::Frame QtTextPane::CurrentFrame() const {
             fontChanges_};
 }
 
+bool QtTextPane::BreakSelected(std::int64_t r, std::int64_t selStart, std::int64_t selEnd) const {
+    const PaneRow row = layout_.Row(r);
+    const std::int64_t next = r + 1 < layout_.RowCount() ? layout_.Row(r + 1).Start : row.End;
+    return next > row.End && selStart <= row.End && row.End < selEnd;
+}
+
 std::vector<ShownRow> QtTextPane::CurrentRows() const {
     const std::int64_t top = TopLine();
     const std::int64_t rows = layout_.RowCount();
@@ -787,12 +791,11 @@ std::vector<ShownRow> QtTextPane::CurrentRows() const {
         const auto held = [&](std::int64_t index) {
             return std::clamp<std::int64_t>(index - row.Start, 0, length);
         };
-        const std::int64_t next = r + 1 < rows ? layout_.Row(r + 1).Start : row.End;
         std::int64_t from = held(selStart), to = held(selEnd);
         // Nothing of the row selected, wherever the caret is; a caret inside a cluster would
         // select it.
         if (from == to && (from == 0 || from == length)) from = to = 0;
-        const bool breakSelected = next > row.End && selStart <= row.End && row.End < selEnd;
+        const bool breakSelected = BreakSelected(r, selStart, selEnd);
         shown[i] =
             ShownRow(layout_.Text().substr(static_cast<std::size_t>(row.Start),
                                            static_cast<std::size_t>(length)),

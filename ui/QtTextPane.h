@@ -148,6 +148,9 @@ private:
     // Every change of what the rows show goes through it.
     void RepaintChanged();
     std::vector<ShownRow> CurrentRows() const;
+    // Whether row r's line break (a row that ends before the next starts) lies in the
+    // selection [selStart, selEnd): drawn as one selected cell after the row.
+    bool BreakSelected(std::int64_t r, std::int64_t selStart, std::int64_t selEnd) const;
     int ViewRows() const;  // the rows that reach into the viewport, the last maybe in part
     void DrawPlainRun(QPainter& painter, QPointF origin, const QString& glyphs) const;
     void DragScroll();
