@@ -474,7 +474,8 @@ RegexPattern::LineMatch RegexPattern::LastInLine(RegexScratch& scratch, std::str
                                                  std::size_t from, std::size_t before,
                                                  bool cutStart, bool cutEnd) const {
     const std::uint32_t options = CutOptions(cutStart, cutEnd);
-    const LineMatch first = Match(scratch, line, from, options);
+    // As forwards, so that an empty match at a malformed byte is not the fallback below.
+    const LineMatch first = FirstInLine(scratch, line, from, cutStart, cutEnd);
     if (!first.Found() || static_cast<std::size_t>(first.Start) >= before) return {};
     for (std::size_t at = std::min(before, line.size() + 1);
          at-- > static_cast<std::size_t>(first.Start);) {

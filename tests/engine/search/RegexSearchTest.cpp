@@ -88,6 +88,9 @@ TEST(RegexSearchTest, FindsWhatPythonsReFindsInEveryMode) {
         {CodePageMode::Utf8, "жук+", "ЖУКК", 997, 0, false, 997, 8},
         {CodePageMode::Win, "user=\\w+", "user=bob x", 995, 2000, true, 995, 8},
         {CodePageMode::Win, "^ab", "\nab\nab", 996, 5000, true, 1000, 2},
+        // A malformed UTF-8 byte begins no match, not even an empty one: backwards from the
+        // '|', the last is the empty match at the end of the line before.
+        {CodePageMode::Utf8, "|-", "\xbf\xbf\n\xff\xff|-", 0, 5, true, 2, 0},
     };
     for (const RegexCase& c : cases) {
         const std::string what = std::string(ModeCaption(c.Mode)) + " /" + c.Pattern + "/ in \"" +
