@@ -17,6 +17,7 @@
 #include <limits>
 
 #include "FontCoverage.h"
+#include "LaterText.h"
 #include "PaneAccessible.h"
 #include "WheelFilter.h"
 #include "text/PaneGlyphs.h"
@@ -329,6 +330,11 @@ void QtTextPane::SelectAll() {
 void QtTextPane::OfferSelection() const {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (SelLength() == 0 || !clipboard->supportsSelection()) return;
+    if (std::optional<TextReader> reader = OfferSource ? OfferSource() : std::nullopt) {
+        if (*reader)
+            clipboard->setMimeData(new LaterText(std::move(*reader)), QClipboard::Selection);
+        return;
+    }
     if (const QString text = SelectedText(true); !text.isEmpty())
         clipboard->setText(text, QClipboard::Selection);
 }

@@ -98,6 +98,11 @@ public:
     // own, an empty text for nothing to copy. `quiet`: for the selection clipboard, which
     // says nothing of a selection too large to copy.
     std::function<std::optional<std::string>(bool quiet)> CopySource;
+    // The selection clipboard's text where the pane's selection is not it (CopySource's), as
+    // a reader run only when another program asks for it, so that a selection of megabytes
+    // costs nothing when made: nullopt for the pane's own, an empty reader for none to offer.
+    using TextReader = std::function<std::string()>;
+    std::function<std::optional<TextReader>()> OfferSource;
     // Whether CopySource has a selection to give, where the pane may show none of it.
     std::function<bool()> SourceSelected;
     // Told when a selection dragged past the top or bottom would scroll the text by a row

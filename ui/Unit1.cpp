@@ -158,6 +158,15 @@ void TForm1::CreateControls() {
         if (viewer_) RunGuarded(dialogs_, [&] { text = viewer_->LineViewCopy(quiet); });
         return text;
     };
+    // A line-view selection of megabytes is read for the selection clipboard only when pasted,
+    // from the file as it was at the release, held by value: nothing once the file changed.
+    memo1_->OfferSource = [this]() -> std::optional<QtTextPane::TextReader> {
+        if (!viewer_ || !viewer_->State().LineView) return std::nullopt;
+        std::optional<HeldCopy> held;
+        RunGuarded(dialogs_, [&] { held = viewer_->LineViewHeldCopy(); });
+        if (!held || held->Empty()) return QtTextPane::TextReader();
+        return [copy = std::move(*held)] { return ReadHeldCopy(copy).value_or(std::string()); };
+    };
     memo1_->SourceSelected = [this] {
         bool selected = false;
         if (viewer_) RunGuarded(dialogs_, [&] { selected = viewer_->LineViewSelected(); });

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "files/FileAccess.h"
+#include "files/FileError.h"
 #include "text/CodePages.h"
 #include "text/PaneGlyphs.h"
 
@@ -216,6 +217,20 @@ std::string LineRows::CopyText(std::int64_t from, std::int64_t to, std::int64_t 
         at += static_cast<std::int64_t>(whole);
         if (got < count) break;  // the file shrank: it ends here
     }
+    return text;
+}
+
+std::optional<std::string> ReadHeldCopy(const HeldCopy& copy) {
+    if (copy.Text) return copy.Text;
+    if (GetFileStamp(copy.Path) != copy.Stamp) return std::nullopt;
+    std::string text;
+    try {
+        text = LineRows(copy.Path, copy.Stamp.Size, copy.Mode).CopyText(copy.From, copy.To);
+    } catch (const FileError&) {
+        return std::nullopt;  // a paste that fails gives nothing, and says nothing
+    }
+    // Changed while read: some of the bytes may be the new ones.
+    if (GetFileStamp(copy.Path) != copy.Stamp) return std::nullopt;
     return text;
 }
 

@@ -12,10 +12,12 @@
 // Requires external synchronization (one thread at a time).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "files/FileAccess.h"
 #include "text/CodePageModes.h"
 
 namespace sorvel {
@@ -39,6 +41,7 @@ class LineRows {
 public:
     LineRows(std::string path, std::int64_t size, CodePageMode mode);
 
+    const std::string& Path() const { return path_; }
     std::int64_t Size() const { return size_; }
     CodePageMode Mode() const { return mode_; }
 
@@ -86,6 +89,24 @@ private:
     std::int64_t windowStart_ = 0;
     std::int64_t bytesRead_ = 0;
 };
+
+// A range of a file's bytes held by value to be copied later, with the file's stamp as it was
+// then: the selection clipboard's text, asked for by another program perhaps long after,
+// when the view shows other bytes or another file. A short range's text is read at once.
+struct HeldCopy {
+    std::string Path;
+    FileStamp Stamp;
+    CodePageMode Mode = CodePageMode::Win;
+    std::int64_t From = 0;
+    std::int64_t To = 0;
+    std::optional<std::string> Text;  // read when taken
+    bool Empty() const { return From >= To; }
+};
+
+// The held range's text as LineRows::CopyText gives it, from the file as it was when taken:
+// nothing when the file's stamp is another now or once read (its bytes may be others), or
+// when it cannot be read.
+std::optional<std::string> ReadHeldCopy(const HeldCopy& copy);
 
 // The line view's characters of a row's bytes in a mode, as the pane holds them (with each
 // one's first byte where `offsets` asks): the one place the line view decodes, through the

@@ -22,6 +22,7 @@
 #include "view/Commands.h"
 #include "view/Dialogs.h"
 #include "view/GoToAddress.h"
+#include "view/LineRows.h"
 #include "view/PageBar.h"
 #include "view/PageRender.h"
 #include "view/ViewState.h"
@@ -201,6 +202,11 @@ public:
     // selection, and for one over LineCopyLimit, which is refused (said unless `quiet`).
     // Nothing in the other views, whose pane copies its own text.
     std::optional<std::string> LineViewCopy(bool quiet = false);
+    // What LineViewCopy(true) gives, held to be read later (the selection clipboard's, read
+    // only when another program asks): nullopt outside the line view, an empty copy for no
+    // selection, one over LineCopyLimit or a file gone; the text itself up to HeldReadAtOnce.
+    std::optional<HeldCopy> LineViewHeldCopy();
+    static constexpr std::int64_t HeldReadAtOnce = std::int64_t{64} << 10;
     // Whether the line view holds a selection to copy, though none of it be on view.
     bool LineViewSelected();
     static constexpr std::int64_t LineCopyLimit = std::int64_t{64} << 20;

@@ -243,6 +243,25 @@ std::optional<std::string> Viewer::LineViewCopy(bool quiet) {
     return lines_->Rows.CopyText(from, to);
 }
 
+std::optional<HeldCopy> Viewer::LineViewHeldCopy() {
+    if (!state_.LineView || !lines_) return std::nullopt;
+    TakeLineSelection();
+    const LineViewParts& view = *lines_;
+    if (view.SelAnchor < 0) return HeldCopy{};
+    const auto [from, to] = std::minmax(view.SelAnchor, view.SelCaret);
+    HeldCopy copy{view.Rows.Path(),
+                  GetFileStamp(view.Rows.Path()),
+                  view.Rows.Mode(),
+                  std::min(from, view.Rows.Size()),
+                  std::min(to, view.Rows.Size()),
+                  {}};
+    if (to - from > LineCopyLimit || copy.Stamp.Inode == 0) return HeldCopy{};
+    // A short one read now is still there to paste once a followed file has grown.
+    if (copy.To - copy.From <= HeldReadAtOnce)
+        copy.Text = lines_->Rows.CopyText(copy.From, copy.To);
+    return copy;
+}
+
 bool Viewer::LineViewSelected() {
     if (!state_.LineView || !lines_) return false;
     TakeLineSelection();

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <fstream>
 #include <string>
 
 #include "MainWindowFixture.h"
@@ -143,6 +144,57 @@ TEST_F(MainWindowTest, ASelectionDraggedPastTheLineViewsBottomGoesOnOverTheFile)
     const std::size_t from = log.find('\n') + 1;
     EXPECT_EQ(log.substr(from, copied.size()), copied);
     EXPECT_GT(copied.size(), pageEnd - from);
+}
+
+// The selection clipboard needs an X server (UiOnXServer runs these).
+class LineViewOnX11 : public MainWindowTest {
+protected:
+    void SetUp() override {
+        if (!QGuiApplication::clipboard()->supportsSelection()) GTEST_SKIP() << "no PRIMARY";
+    }
+    // A press on the second line's text, Shift+End, the release: all from there selected.
+    void SelectToTheEnd() {
+        Press(Qt::Key_D, Qt::ControlModifier);
+        Press(Qt::Key_L, Qt::ControlModifier);
+        const std::int64_t margin =
+            std::ssize(Pane().LineChars(0)) - std::ssize(std::u32string(U"строка 1"));
+        const QPoint start =
+            Pane().CharacterRect(Pane().LineStart(1) + margin).center() - QPoint(2, 0);
+        QTest::mousePress(Pane().viewport(), Qt::LeftButton, {}, start);
+        Press(Qt::Key_End, Qt::ShiftModifier);
+        QTest::mouseRelease(Pane().viewport(), Qt::LeftButton, {}, start);
+    }
+    static QString Primary() { return QGuiApplication::clipboard()->text(QClipboard::Selection); }
+};
+
+// A selection of the line view longer than is read at once goes to PRIMARY as it was at the
+// release, read from the file only when pasted: whatever the view does meanwhile, and
+// nothing once the file has changed.
+TEST_F(LineViewOnX11, ALongSelectionIsOfferedAsPrimaryAndReadWhenPasted) {
+    const std::string log = Log(20000);
+    const std::string path = folder.Write("log", log);
+    Start({path});
+    SelectToTheEnd();
+    const std::string selected = log.substr(log.find('\n') + 1);
+    EXPECT_TRUE(Primary().toStdString() == selected);
+    Press(Qt::Key_Home);  // a new page, a new selection made by keys, and a copy
+    QTest::mouseClick(Pane().viewport(), Qt::LeftButton, {}, Pane().CharacterRect(3).center());
+    Press(Qt::Key_Down, Qt::ShiftModifier);
+    Press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(Primary().toStdString() == selected);
+    std::ofstream(path, std::ios::app) << "строка 20001\n";
+    EXPECT_TRUE(Primary().isEmpty());
+}
+
+// Over 64 MiB, the release offers nothing, and says nothing: PRIMARY keeps what it held.
+TEST_F(LineViewOnX11, ASelectionOver64MiBOffersNothing) {
+    std::string log = Log(20);
+    log.resize(static_cast<std::size_t>(Viewer::LineCopyLimit) + 4096, '=');
+    Start({folder.Write("big", log)});
+    QGuiApplication::clipboard()->setText("held before", QClipboard::Selection);
+    SelectToTheEnd();
+    EXPECT_EQ(Primary(), "held before");
+    EXPECT_TRUE(dialogs.Messages.empty());
 }
 
 }  // namespace

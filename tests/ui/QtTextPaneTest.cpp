@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 
+#include "LaterText.h"
 #include "QtTextPane.h"
 #include "TextPaneContract.h"
 #include "UiTestSupport.h"
@@ -420,6 +421,27 @@ TEST(QtTextPaneOnX11, MouseAndSelectAllOfferTheirSelectionAsPrimary) {
         c.select();
         EXPECT_EQ(clipboard->text(QClipboard::Selection), c.primary);
     }
+}
+
+// What the selection clipboard offers of a selection too long to read at once: its text made
+// only when asked for, each time (the file it comes from may have changed), as plain text.
+TEST(LaterText, MakesItsTextOnlyWhenAskedFor) {
+    int reads = 0;
+    std::string text = "строка\tодна\n";
+    const LaterText later([&] {
+        ++reads;
+        return text;
+    });
+    EXPECT_TRUE(later.hasText());
+    EXPECT_EQ(later.formats(), QStringList{"text/plain"});
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(later.text(), QString::fromUtf8("строка\tодна\n"));
+    EXPECT_EQ(later.data("text/plain"), QByteArray::fromStdString(text));
+    EXPECT_EQ(reads, 2);
+    EXPECT_TRUE(later.data("text/html").isEmpty());
+    text.clear();  // none to give now
+    EXPECT_EQ(later.text(), QString());
+    EXPECT_TRUE(later.data("text/plain").isEmpty());
 }
 
 std::string Repeated(std::string_view piece, std::size_t size) {

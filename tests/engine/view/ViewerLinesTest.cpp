@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -226,6 +228,69 @@ TEST_F(ViewerLines, SelectionOutlivesThePageAndCopiesFromTheFile) {
     EXPECT_EQ(copied(), bytes.substr(bytes.size() - std::string("line 20000\n").size()));
 }
 
+// The selection clipboard's copy, held to be read later: the selection as it was taken,
+// whatever the view does meanwhile; nothing once the file has changed (its bytes may be
+// others), unless the copy was short enough to be read at once.
+TEST_F(ViewerLines, AHeldCopyGivesTheSelectionAsTakenOrNothing) {
+    const std::string bytes = NumberedLines(20000);
+    const auto append = [this] {
+        std::ofstream(Log, std::ios::app | std::ios::binary) << "line 20001\n";
+    };
+    const struct {
+        const char* Name;
+        bool Short;  // three lines, read at once; else the whole file, held
+        std::function<void()> Change;
+        bool Given;
+    } cases[] = {
+        {"the view paged, another selection, another file on view", false,
+         [this] {
+             Rig.View.Memo1KeyDown(NavKey::PageUp);
+             Rig.Memo.SetSelection(0, 5);
+             Rig.Open(Folder.Write("other", NumberedLines(9000, "other ")));
+             Rig.View.ShowLineView();
+         },
+         true},
+        {"the file grew", false, append, false},
+        {"the file grew, a short copy", true, append, true},
+        {"a byte rewritten in place", false,
+         [this] { std::fstream(Log, std::ios::in | std::ios::out | std::ios::binary) << "L"; },
+         false},
+        {"removed", false, [this] { std::filesystem::remove(Log); }, false},
+        {"replaced under its name by as many bytes", false,
+         [this] {
+             std::filesystem::rename(Folder.Write("new", NumberedLines(20000, "LINE ")), Log);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Log = Folder.Write("log", bytes);
+        // Its time long past, so that a change now is a change of its stamp.
+        std::filesystem::last_write_time(
+            Log, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        EnterAtLine(1);
+        const auto margin =
+            static_cast<std::int64_t>(Rig.Memo.LineChars(0).size() - RowText(Rig, 0).size());
+        Rig.Memo.SetSelection(margin, margin);
+        if (c.Short)
+            for (int i = 0; i < 3; ++i) Rig.View.Memo1KeyDown(NavKey::Down, true);
+        else
+            Rig.View.Memo1KeyDown(NavKey::End, true);
+        const std::optional<HeldCopy> held = Rig.View.LineViewHeldCopy();
+        ASSERT_TRUE(held.has_value());
+        ASSERT_FALSE(held->Empty());
+        const std::string copied = Rig.View.LineViewCopy().value_or("(none)");
+        EXPECT_TRUE(copied == (c.Short ? NumberedLines(3) : bytes));
+        c.Change();
+        EXPECT_TRUE(ReadHeldCopy(*held) == (c.Given ? std::optional(copied) : std::nullopt));
+    }
+    // No selection: nothing to hold; in the other views the pane's own selection is the copy.
+    Rig.Memo.SetSelection(3, 3);
+    EXPECT_TRUE(Rig.View.LineViewHeldCopy().value_or(HeldCopy{"x", {}, {}, 0, 1, {}}).Empty());
+    Rig.View.Button5Click();
+    EXPECT_FALSE(Rig.View.LineViewHeldCopy().has_value());
+}
+
 // A selection over 64 MiB is refused, not copied in part; one of 64 MiB is copied whole.
 TEST_F(ViewerLines, ACopyOver64MiBIsRefusedNotCut) {
     std::string bytes;
@@ -241,6 +306,7 @@ TEST_F(ViewerLines, ACopyOver64MiBIsRefusedNotCut) {
     ASSERT_EQ(Rig.Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Rig.Dialogs.Messages[0].Text, "Не скопировано: выделено больше 64 МБ");
     EXPECT_EQ(Rig.View.LineViewCopy(true), "");  // the selection clipboard's: said nothing
+    EXPECT_TRUE(Rig.View.LineViewHeldCopy().value().Empty());
     EXPECT_EQ(Rig.Dialogs.Messages.size(), 1u);
 
     Rig.View.Memo1KeyDown(NavKey::Home);
@@ -250,6 +316,9 @@ TEST_F(ViewerLines, ACopyOver64MiBIsRefusedNotCut) {
     ASSERT_TRUE(copied.has_value());
     EXPECT_EQ(std::ssize(*copied), Viewer::LineCopyLimit);
     EXPECT_TRUE(*copied == std::string_view(bytes).substr(line.size()));
+    const std::optional<HeldCopy> held = Rig.View.LineViewHeldCopy();
+    ASSERT_TRUE(held.has_value());
+    EXPECT_TRUE(ReadHeldCopy(*held) == copied);
     EXPECT_EQ(Rig.Dialogs.Messages.size(), 1u);
 }
 
