@@ -77,51 +77,109 @@ inline std::uint64_t RunsOfLength(std::uint64_t bits, std::size_t n) {
     return bits & (bits >> (n - (std::size_t{1} << Doublings)));
 }
 
-// The steps of RunsOfLength for n: the largest d with 2^d <= n.
-inline int DoublingsFor(std::size_t n) { return static_cast<int>(std::bit_width(n)) - 1; }
+// The steps of RunsOfLength for n: the largest d with 2^d <= n; past 64, where no run fits in
+// a block, LongRun.
+inline constexpr int LongRun = -1;
+inline int DoublingsFor(std::size_t n) {
+    return n <= 64 ? static_cast<int>(std::bit_width(n)) - 1 : LongRun;
+}
+
+// How a count of runs ended without a match: where the filter is to go on (the length if
+// the count reached it).
+struct RunEnd {
+    std::ptrdiff_t Found = -1;
+    std::size_t Resume = 0;
+};
 
 // A pattern of one character repeated, as in a search for spaces or zero bytes: a match
 // is a long enough run of bytes that pass the one test. Used on data so full of that byte
-// that the filter lets most chunks through.
+// that the filter lets most chunks through; when the data turns to stretches without it,
+// the count hands back to the filter, which is faster there.
 template <class Ops, bool Masked, int Doublings>
 class RunScan {
 public:
     using Test = PositionTest<Ops, Masked>;
     static constexpr std::size_t Block = 64;
+    static constexpr bool Long = Doublings == LongRun;
+    // Two blocks a turn; after this many turns, a look at how many held no passing byte.
+    static constexpr std::size_t Window = 64;
 
     SORVEL_KERNEL_TARGET RunScan(const PreparedPattern& p, const std::uint8_t* data)
         : n_(p.Length), data_(data), test_(Test::For(p, 0)) {}
 
-    // One bit per byte of the 64 at `i`; none at or past `length`.
-    SORVEL_KERNEL_TARGET std::uint64_t Passing(std::size_t i, std::size_t length) const {
+    // One bit per byte of the 64 at `i`.
+    SORVEL_KERNEL_TARGET std::uint64_t Passing(std::size_t i) const {
         std::uint64_t bits = 0;
         for (std::size_t c = 0; c < Block; c += Ops::Width)
             bits |= Ops::LaneBits(test_.Test(Ops::Load(data_ + i + c))) << c;
-        if (length - i < Block) bits &= (std::uint64_t{1} << (length - i)) - 1;
         return bits;
     }
-
-    SORVEL_KERNEL_TARGET std::ptrdiff_t Find(std::size_t length) const {
-        std::size_t runStart = 0;  // where the run of passing bytes up to `i` began
-        for (std::size_t i = 0; i < length; i += Block) {
-            const std::uint64_t bits = Passing(i, length);
-            if (bits == 0) {
-                runStart = i + Block;
-                continue;
-            }
-            if (~bits == 0) {
-                if (i + Block - runStart >= n_) return static_cast<std::ptrdiff_t>(runStart);
-                continue;
-            }
-            // The run carried in ends at the first failing byte.
-            if (i + static_cast<std::size_t>(std::countr_one(bits)) - runStart >= n_)
-                return static_cast<std::ptrdiff_t>(runStart);
-            // Runs that lie wholly in this block (they cannot begin in the carried run).
-            const std::uint64_t inside = n_ <= Block ? RunsOfLength<Doublings>(bits, n_) : 0;
-            if (inside != 0) return static_cast<std::ptrdiff_t>(i + std::countr_zero(inside));
-            runStart = i + Block - static_cast<std::size_t>(std::countl_one(bits));
+    // The runs that lie wholly in a block.
+    SORVEL_KERNEL_TARGET std::uint64_t Inside(std::uint64_t bits) const {
+        if constexpr (Long) {
+            return 0;
+        } else {
+            return RunsOfLength<Doublings>(bits, n_);
         }
-        return -1;
+    }
+    // The run of passing bytes at a block's end, given the one before it (`carry`). Below
+    // 64, a block that passes whole holds a match, so the count never gets past it.
+    SORVEL_KERNEL_TARGET static std::size_t CarryOut(std::uint64_t bits, std::size_t carry) {
+        const auto top = static_cast<std::size_t>(std::countl_one(bits));
+        if constexpr (Long) {
+            return top == Block ? carry + Block : top;
+        } else {
+            return top;
+        }
+    }
+    // The first match in the block at `i` after a run of `carry`, or -1.
+    SORVEL_KERNEL_TARGET std::ptrdiff_t MatchIn(std::size_t i, std::uint64_t bits,
+                                                std::size_t carry) const {
+        if (carry + static_cast<std::size_t>(std::countr_one(bits)) >= n_)
+            return static_cast<std::ptrdiff_t>(i - carry);
+        const std::uint64_t inside = Inside(bits);
+        return inside != 0 ? static_cast<std::ptrdiff_t>(i + std::countr_zero(inside)) : -1;
+    }
+
+    SORVEL_KERNEL_TARGET RunEnd Find(std::size_t length) const {
+        std::size_t carry = 0;  // passing bytes just before `i`
+        std::size_t i = 0;
+        const std::size_t turns = length / (2 * Block) * (2 * Block);
+        while (i < turns) {
+            const std::size_t end = std::min(turns, i + Window * 2 * Block);
+            std::size_t quiet = 0;  // turns without a passing byte
+            std::size_t calm = 0;   // just past the last of them: no run goes on over it
+            for (; i < end; i += 2 * Block) {
+                const std::uint64_t low = Passing(i);
+                const std::uint64_t high = Passing(i + Block);
+                if ((low | high) == 0) {
+                    carry = 0;
+                    ++quiet;
+                    calm = i + 2 * Block;
+                    continue;
+                }
+                // The runs carried into each block and those inside both, in one test.
+                const std::size_t middle = CarryOut(low, carry);
+                const std::size_t intoLow = carry + static_cast<std::size_t>(std::countr_one(low));
+                const std::size_t intoHigh =
+                    middle + static_cast<std::size_t>(std::countr_one(high));
+                if ((intoLow >= n_) | (intoHigh >= n_) | ((Inside(low) | Inside(high)) != 0))
+                    [[unlikely]] {
+                    const std::ptrdiff_t found = MatchIn(i, low, carry);
+                    return {found >= 0 ? found : MatchIn(i + Block, high, middle)};
+                }
+                carry = CarryOut(high, middle);
+            }
+            if (quiet * 2 > Window) return {-1, calm};
+        }
+        for (; i < length; i += Block) {
+            std::uint64_t bits = Passing(i);
+            if (length - i < Block) bits &= (std::uint64_t{1} << (length - i)) - 1;
+            const std::ptrdiff_t found = MatchIn(i, bits, carry);
+            if (found >= 0) return {found};
+            carry = CarryOut(bits, carry);
+        }
+        return {-1, length};
     }
 
 private:
@@ -171,11 +229,11 @@ public:
         return -1;
     }
 
-    // The run counter from `i` on, made for the doubling steps of the pattern's length
-    // (past 64, where a block holds no whole run, for none: they are not taken).
-    template <int D = 0>
-    SORVEL_KERNEL_TARGET std::ptrdiff_t FindRun(int doublings, std::size_t i,
-                                                std::size_t length) const {
+    // The run counter from `i` on, made for the doubling steps of the pattern's length. Kept
+    // out of line, so that the filter's loop keeps its registers.
+    template <int D = LongRun>
+    __attribute__((noinline)) SORVEL_KERNEL_TARGET RunEnd FindRun(int doublings, std::size_t i,
+                                                                  std::size_t length) const {
         if constexpr (D < 6) {
             if (doublings > D) return FindRun<D + 1>(doublings, i, length);
         }
@@ -186,18 +244,24 @@ public:
         if (length < p_.Length) return -1;
         const std::size_t last = length - p_.Length;  // the last offset a match can start at
         std::size_t i = 0;
-        std::size_t passes = 0;
+        std::size_t passes = 0;  // turns that passed since `since`
+        std::size_t since = 0;
         // Two chunks a turn, and one look at both: the common case is that neither passes.
         for (; i + 2 * Width <= last + 1; i += 2 * Width) {
             const Truth low = Filter(i);
             const Truth high = Filter(i + Width);
             if (!Ops::Any(Ops::Or(low, high))) [[likely]]
                 continue;
-            // A repeated character on data full of it: every chunk passes; count runs instead.
-            if (p_.IsRun && ++passes > 64 && passes * 8 > i / (2 * Width)) {
-                const std::ptrdiff_t found =
-                    FindRun(p_.Length <= 64 ? DoublingsFor(p_.Length) : 0, i, length);
-                return found < 0 ? -1 : static_cast<std::ptrdiff_t>(i) + found;
+            // A repeated character on data full of it: every chunk passes; count runs instead,
+            // until the data turns quiet.
+            if (p_.IsRun && ++passes > 8 && passes * 8 > (i - since) / (2 * Width)) {
+                const RunEnd run = FindRun(DoublingsFor(p_.Length), i, length);
+                if (run.Found >= 0) return static_cast<std::ptrdiff_t>(i) + run.Found;
+                since = i + run.Resume;
+                if (since > last) return -1;
+                passes = 0;
+                i = since - 2 * Width;  // the loop's step takes it to `since`
+                continue;
             }
             std::ptrdiff_t found = Resolve(i, Ops::Bits(low));
             if (found < 0) found = Resolve(i + Width, Ops::Bits(high));

@@ -204,6 +204,45 @@ TEST(FileSearchDifferentialTest, RunsOfOneCharacter) {
     }
 }
 
+// A stretch full of runs a little too short, which makes a kernel count runs, then a quiet
+// one, where the letter stands alone now and then, which makes it go back to its filter,
+// then runs again. The one run long enough lies at every 37th offset of the quiet stretch in
+// turn, so that it also lies just past where the count handed back.
+TEST(FileSearchDifferentialTest, RunsBetweenQuietStretches) {
+    Rng rng(866);
+    const CaseTables tables1251 = Cp1251CaseTables();
+    const std::size_t lengths[] = {2, 12, 33, 64, 65, 150};
+    constexpr std::size_t Rich = 3000;
+    constexpr std::size_t Quiet = 12000;
+    for (std::size_t at = 0, round = 0; at < Quiet; at += 37, ++round) {
+        const std::size_t n = lengths[round % std::size(lengths)];
+        const char letter = round % 2 == 0 ? ' ' : 'k';
+        const std::string pattern(n, letter);
+        std::string data;
+        const auto runs = [&](std::size_t size) {
+            for (const std::size_t end = data.size() + size; data.size() < end;) {
+                for (std::size_t k = n - std::min<std::size_t>(n - 1, 1 + Below(rng, 2)); k > 0;
+                     --k)
+                    data += static_cast<char>(rng() % 2 ? tables1251.Upper[letter] : letter);
+                data += '.';
+            }
+        };
+        runs(Rich);
+        for (std::size_t k = 0; k < Quiet; ++k)
+            data += Below(rng, 500) == 0 ? letter : static_cast<char>('0' + Below(rng, 10));
+        runs(Rich);
+        data.replace(Rich + at, n, pattern);
+        const PreparedPattern prepared = PreparePattern(pattern, tables1251);
+        const std::string buffer = data + std::string(KernelSlack, '.');
+        const std::int64_t expected = FirstMatchByDefinition(data, pattern, 0, tables1251);
+        for (const ScanKernel kernel : AvailableScanKernels()) {
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(buffer.data());
+            ASSERT_EQ(FinderFor(kernel)(prepared, bytes, data.size()), expected)
+                << ScanKernelName(kernel) << ", pattern length " << n << ", run at " << at;
+        }
+    }
+}
+
 // Fifteen threads, as many as a large machine gives the scan, over random piece sizes with
 // occurrences placed on the pieces' edges: ending at one, across one, starting at one. The
 // text around them is made of the pattern's own bytes, so near misses cross edges too.
