@@ -1,6 +1,7 @@
 #include "QtTextPane.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGlyphRun>
@@ -9,10 +10,12 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVarLengthArray>
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -121,7 +124,9 @@ QString PaneCopyText(std::u32string_view chars, bool loneLfBreaks) {
     return PaneDisplayText(chars, loneLfBreaks);
 }
 
-QtTextPane::QtTextPane(QWidget* parent) : QAbstractScrollArea(parent) {
+QtTextPane::QtTextPane(QWidget* parent)
+    : QAbstractScrollArea(parent),
+      prepareFrames_(QGuiApplication::platformName() == QStringLiteral("xcb")) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     viewport()->setCursor(Qt::IBeamCursor);
@@ -483,6 +488,9 @@ void QtTextPane::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
+    // The key's frame is painted and flushed now, not after the rest of the queue (the key's
+    // release among it).
+    QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
 }
 
 void QtTextPane::mousePressEvent(QMouseEvent* event) {
@@ -695,6 +703,32 @@ void QtTextPane::paintEvent(QPaintEvent* event) {
     }
     painter.setClipping(false);
     if (hasFocus() && caretShown_) painter.fillRect(CaretRect(), colours.brush(QPalette::Text));
+    PrepareNextFrame(area);
+}
+
+void QtTextPane::PrepareNextFrame(const QRegion& painted) {
+    if (!prepareFrames_) return;
+    paintedUnprepared_ += painted;
+    if (preparePending_) return;
+    preparePending_ = true;
+    // After the server has shown this frame, so that the work does not delay its pixels.
+    constexpr std::chrono::milliseconds After(5);
+    QTimer::singleShot(After, Qt::PreciseTimer, this, [this, repaints = repaints_] {
+        preparePending_ = false;
+        QWidget* view = viewport();
+        const QPoint at = view->mapTo(window(), QPoint());
+        const QRegion rows =
+            (paintedUnprepared_ & QRect(0, Margin, view->width(), view->height() - Margin))
+                .translated(at);
+        paintedUnprepared_ = QRegion();
+        QBackingStore* store = window()->backingStore();
+        // Another frame is on its way: it waits, as it would have.
+        if (!store || repaints != repaints_) return;
+        // Neither changes a pixel: nothing moves, and nothing is painted between the two.
+        if (!rows.isEmpty()) store->scroll(rows, 0, 0);
+        store->beginPaint(SettlePixel().translated(at));
+        store->endPaint();
+    });
 }
 
 void QtTextPane::DrawPlainRun(QPainter& painter, QPointF origin, const QString& glyphs) const {
@@ -816,15 +850,18 @@ void QtTextPane::RepaintChanged() {
     QWidget* view = viewport();
     const Frame frame = CurrentFrame();
     std::vector<ShownRow> now = CurrentRows();
+    bool painting = false;
     // Hidden, it has no pixels to move: it is drawn whole when shown.
     if (!view->isVisible() || !shownKnown_ || !(frame == shownFrame_) ||
         now.size() != shown_.size()) {
         view->update();
+        painting = true;
     } else {
         if (const int shift = BestShift(shown_, now); shift != 0) {
             view->scroll(0, -shift * rowHeight_,
                          QRect(0, Margin, view->width(), view->height() - Margin));
             shown_ = Shifted(std::move(shown_), shift);
+            painting = true;
         }
         QRegion changed;
         const auto caretBox = [this](int i, double x) {
@@ -843,7 +880,14 @@ void QtTextPane::RepaintChanged() {
                 changed += QRect(0, Margin + at * rowHeight_, view->width(), rowHeight_);
             }
         }
-        if (!changed.isEmpty()) view->update(changed);
+        if (!changed.isEmpty()) {
+            view->update(changed);
+            painting = true;
+        }
+    }
+    if (painting) {
+        ++repaints_;
+        if (prepareFrames_) view->update(SettlePixel());
     }
     shown_ = std::move(now);
     shownFrame_ = frame;

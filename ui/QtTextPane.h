@@ -204,6 +204,19 @@ private:
     int fontChanges_ = 0;
     std::uint64_t textRevision_ = 0;
     bool changingText_ = false;  // a new text: its scrolls to the top are not moves of rows
+    // X11's backing store shares its image with the server. Before painting over what it
+    // put since its last round trip it waits for one, so that the server has read it; and a
+    // scroll first uploads what was painted since into the server's copy, which the next
+    // paint waits for too. A key's frame would wait for the server twice over. So, a moment
+    // after each frame, the rows it painted are uploaded (a scroll by nothing) and the round
+    // trip is made through a pixel of the top margin that every frame repaints, outside the
+    // rows that scroll: the next paint has nothing shared to wait for.
+    void PrepareNextFrame(const QRegion& painted);
+    QRect SettlePixel() const { return {viewport()->width() - 1, 0, 1, 1}; }
+    bool prepareFrames_ = false;  // on X11
+    bool preparePending_ = false;
+    QRegion paintedUnprepared_;
+    std::uint64_t repaints_ = 0;  // RepaintChanged's calls that asked for paint
 };
 
 }  // namespace sorvel

@@ -50,7 +50,9 @@ protected:
         bool barStill = false;  // the page bar's handle moves less than a pixel
     };
 
-    void Run(const std::vector<Step>& steps) {
+    // `settle`: how long each step leaves the window alone afterwards, as a reader between
+    // keys does (on X11 the pane readies the next frame then).
+    void Run(const std::vector<Step>& steps, int settle = 0) {
         QWidget& view = *Pane().viewport();
         QWidget& bar = *form->findChild<PageBarWidget*>();
         PaintedArea painted, barPainted;
@@ -67,7 +69,9 @@ protected:
             QCoreApplication::processEvents();
             const std::int64_t area = painted.Take();
             if (step.rowsAtMost >= 0) {
-                EXPECT_LE(area, step.rowsAtMost * row);
+                // On X11 each frame also paints a pixel of the margin, to settle the next.
+                const int settlePixel = QGuiApplication::platformName() == "xcb" ? 1 : 0;
+                EXPECT_LE(area, step.rowsAtMost * row + settlePixel);
             }
             if (step.barStill) {
                 EXPECT_EQ(barPainted.Take(), 0);
@@ -76,12 +80,16 @@ protected:
             if (bar.isVisible()) {
                 EXPECT_TRUE(OnScreen(bar) == Fresh(bar));
             }
+            if (settle > 0) QTest::qWait(settle);
             painted.Take();  // the full paints just made
             barPainted.Take();
         }
         view.removeEventFilter(&painted);
         bar.removeEventFilter(&barPainted);
     }
+
+    // Hex pages of random bytes (every glyph of the WIN column), moved by keys and clicks.
+    std::vector<Step> HexPageSteps();
 
     std::function<void()> Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         return [this, key, modifiers] { Press(key, modifiers); };
@@ -96,13 +104,30 @@ protected:
 // The caret's next blink, half a flash after the caret last moved.
 void Blink() { QTest::qWait(QApplication::cursorFlashTime() / 2 + 40); }
 
-// Hex pages of random bytes (every glyph of the WIN column).
-TEST_F(PaneRepaintTest, HexPagesMovedByKeysShowWhatAFullPaintShows) {
+std::string RandomBytes() {
     std::mt19937 random(7);
     std::string bytes(256 << 10, '\0');
     for (char& byte : bytes) byte = static_cast<char>(random());
-    Start({folder.Write("random.bin", bytes)});
-    Run({
+    return bytes;
+}
+
+TEST_F(PaneRepaintTest, HexPagesMovedByKeysShowWhatAFullPaintShows) {
+    Start({folder.Write("random.bin", RandomBytes())});
+    Run(HexPageSteps());
+}
+
+// On an X server the pane readies each next frame a moment after the last one, in the
+// server's copy of the window: what the screen shows stays what a full paint shows.
+class PaneRepaintOnX11 : public PaneRepaintTest {};
+
+TEST_F(PaneRepaintOnX11, HexPagesMovedByKeysWithPausesShowWhatAFullPaintShows) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
+    Start({folder.Write("random.bin", RandomBytes())});
+    Run(HexPageSteps(), 30);
+}
+
+std::vector<PaneRepaintTest::Step> PaneRepaintTest::HexPageSteps() {
+    return {
         {"Down", Key(Qt::Key_Down), 3},  // the row that came in, the caret's two places
         {"Down again", Key(Qt::Key_Down), 3, true},
         {"Up", Key(Qt::Key_Up), 3, true},
@@ -123,7 +148,7 @@ TEST_F(PaneRepaintTest, HexPagesMovedByKeysShowWhatAFullPaintShows) {
         {"blink again", Blink, 1},
         {"End of the file", Key(Qt::Key_End, Qt::ControlModifier)},
         {"Up from the end", Key(Qt::Key_Up), 3},
-    });
+    };
 }
 
 // A whole text: rows of wide, combining, right-to-left and tabbed text, scrolled by the view
@@ -188,11 +213,11 @@ TEST(PaneRepaint, RowsOfTheSameCharactersAtAnotherIndentAreDrawnAgain) {
     pane.SetChars(row + U"\r\nrest");  // row 0 now: what row 1 showed, unindented
     QCoreApplication::processEvents();
     const QRect area(pane.viewport()->mapTo(&pane, QPoint()), pane.viewport()->size());
-    const QImage shown = pane.screen()
-                             ->grabWindow(pane.winId(), area.x(), area.y(), area.width(),
-                                          area.height())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
+    const QImage shown =
+        pane.screen()
+            ->grabWindow(pane.winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     EXPECT_TRUE(shown == pane.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
