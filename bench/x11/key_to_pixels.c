@@ -5,7 +5,10 @@
  * with no change; its time is that of the last change. Prints the median and the 90th
  * percentile in microseconds.
  *   key_to_pixels KEYSYM STEPS [QUIET_MS]      (DISPLAY names the server; KEYSYM: Next, Down)
- * Built by bench/search_and_keys.sh with cc -lX11 -lXtst -lXdamage. */
+ * With KEY_TRACE=FILE it also writes each key's timeline there, on CLOCK_MONOTONIC (so that
+ * it lines up with timestamps taken inside the program): "send T" for the key, then
+ * "damage T X Y W H" for every rectangle the server reports, each as it arrives.
+ * Built by bench/speed_vs_tools.sh with cc -lX11 -lXtst -lXdamage. */
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
@@ -25,13 +28,21 @@ static int Compare(const void* a, const void* b) {
     return x < y ? -1 : x > y;
 }
 
+static FILE* trace;
+
 /* Takes every pending event; true when one of them told a change of the screen. */
 static int TakeEvents(Display* display, int damageEvent, Damage damage) {
     int changed = 0;
     while (XPending(display)) {
         XEvent event;
         XNextEvent(display, &event);
-        if (event.type == damageEvent + XDamageNotify) changed = 1;
+        if (event.type != damageEvent + XDamageNotify) continue;
+        changed = 1;
+        if (trace) {
+            const XRectangle area = ((XDamageNotifyEvent*)&event)->area;
+            fprintf(trace, "damage %.1f %d %d %d %d\n", NowMicros(), area.x, area.y, area.width,
+                    area.height);
+        }
     }
     if (changed) XDamageSubtract(display, damage, None, None);
     return changed;
@@ -62,14 +73,18 @@ int main(int argc, char** argv) {
         fprintf(stderr, "key_to_pixels: no such key, no steps, or no Damage extension\n");
         return 2;
     }
-    const Damage damage =
-        XDamageCreate(display, DefaultRootWindow(display), XDamageReportNonEmpty);
+    const char* tracePath = getenv("KEY_TRACE");
+    trace = tracePath ? fopen(tracePath, "w") : NULL;
+    /* Traced, every rectangle is told, not only the first change after each subtraction. */
+    const Damage damage = XDamageCreate(display, DefaultRootWindow(display),
+                                        trace ? XDamageReportRawRectangles : XDamageReportNonEmpty);
     double* micros = calloc((size_t)steps, sizeof *micros);
     int missed = 0;
     for (int step = 0; step < steps; ++step) {
         XSync(display, False);
         while (Wait(display, quiet)) TakeEvents(display, damageEvent, damage);  /* settle */
         const double start = NowMicros();
+        if (trace) fprintf(trace, "send %.1f\n", start);
         XTestFakeKeyEvent(display, key, True, CurrentTime);
         XTestFakeKeyEvent(display, key, False, CurrentTime);
         XFlush(display);
@@ -83,6 +98,7 @@ int main(int argc, char** argv) {
         if (last < 0) ++missed;
         micros[step] = last < 0 ? 1e6 : last - start;
     }
+    if (trace) fclose(trace);
     qsort(micros, (size_t)steps, sizeof *micros, Compare);
     printf("%.1f %.1f %d\n", micros[steps / 2], micros[(steps - 1) * 9 / 10], missed);
     return 0;
