@@ -821,7 +821,7 @@ std::vector<ShownRow> QtTextPane::CurrentRows() const {
     const QRectF caret = hasFocus() && caretShown_ ? CaretRect() : QRectF();
     const std::int64_t caretRow = caret.isNull() ? -1 : layout_.RowOf(caret_);
     std::vector<ShownRow> shown(static_cast<std::size_t>(ViewRows()),
-                                ShownRow({}, 0, 0, 0, false, -1));
+                                ShownRow({}, 0, 0, 0, 0, 0, false, -1));
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const std::int64_t r = top + static_cast<std::int64_t>(i);
         if (r >= rows) break;  // blank below the text
@@ -836,10 +836,11 @@ std::vector<ShownRow> QtTextPane::CurrentRows() const {
         // select it.
         if (from == to && (from == 0 || from == length)) from = to = 0;
         const bool breakSelected = BreakSelected(r, selStart, selEnd);
-        shown[i] =
-            ShownRow(layout_.Text().substr(static_cast<std::size_t>(row.Start),
-                                           static_cast<std::size_t>(length)),
-                     layout_.RowIndent(r), from, to, breakSelected, r == caretRow ? caret.x() : -1);
+        shown[i] = ShownRow(
+            std::u32string_view(layout_.Text())
+                .substr(static_cast<std::size_t>(row.Start), static_cast<std::size_t>(length)),
+            row.Start, textRevision_, layout_.RowIndent(r), from, to, breakSelected,
+            r == caretRow ? caret.x() : -1);
     }
     return shown;
 }

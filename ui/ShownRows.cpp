@@ -19,18 +19,23 @@ ShownRow Unknown() {
 
 }  // namespace
 
-ShownRow::ShownRow(std::u32string chars, std::int64_t indent, std::int64_t selFrom,
-                   std::int64_t selTo, bool breakSelected, double caretX)
-    : Chars(std::move(chars)),
-      Hash(std::hash<std::u32string_view>{}(Chars)),
-      Indent(indent),
-      SelFrom(selFrom),
-      SelTo(selTo),
-      BreakSelected(breakSelected),
-      CaretX(caretX) {}
+ShownRow::ShownRow(std::u32string_view chars, std::int64_t start, std::uint64_t revision,
+                   std::int64_t indent, std::int64_t selFrom, std::int64_t selTo,
+                   bool breakSelected, double caretX)
+    : Indent(indent), SelFrom(selFrom), SelTo(selTo), BreakSelected(breakSelected), CaretX(caretX) {
+    if (chars.size() <= HeldRowChars) {
+        Chars = chars;
+        Hash = std::hash<std::u32string_view>{}(Chars);
+    } else {
+        Start = start;
+        Length = static_cast<std::int64_t>(chars.size());
+        Revision = revision;
+    }
+}
 
 bool ShownRow::SameText(const ShownRow& other) const {
-    return Hash == other.Hash && Indent == other.Indent && SelFrom == other.SelFrom &&
+    return Hash == other.Hash && Start == other.Start && Length == other.Length &&
+           Revision == other.Revision && Indent == other.Indent && SelFrom == other.SelFrom &&
            SelTo == other.SelTo && BreakSelected == other.BreakSelected && Chars == other.Chars;
 }
 

@@ -10,13 +10,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sorvel {
 
+// A row up to this long is kept as its characters, so that it is found again in another
+// text (a page moved by rows); a longer one (a long line unwrapped) by where it lies in the
+// text of one revision, which costs nothing however long the row.
+inline constexpr std::size_t HeldRowChars = 4096;
+
 struct ShownRow {
-    std::u32string Chars;
-    std::size_t Hash = 0;     // of Chars, compared first
+    std::u32string Chars;  // a row up to HeldRowChars
+    std::size_t Hash = 0;  // of Chars, compared first
+    // A longer row's first index, length and the revision of the text it lies in (all 0 for
+    // a held one): the same characters only in the same text, else taken for changed.
+    std::int64_t Start = 0;
+    std::int64_t Length = 0;
+    std::uint64_t Revision = 0;
     std::int64_t Indent = 0;  // the columns left blank before them (a wrapped line's margin)
     // The selection from the row's start, held to [0, size]: two selections that select the
     // same cells are equal here once nothing of the row is selected.
@@ -26,8 +37,10 @@ struct ShownRow {
     double CaretX = -1;          // where the caret is drawn, in pixels; -1: not in this row
 
     ShownRow() = default;
-    ShownRow(std::u32string chars, std::int64_t indent, std::int64_t selFrom, std::int64_t selTo,
-             bool breakSelected, double caretX);
+    // `chars` lie at `start` in the text of `revision`.
+    ShownRow(std::u32string_view chars, std::int64_t start, std::uint64_t revision,
+             std::int64_t indent, std::int64_t selFrom, std::int64_t selTo, bool breakSelected,
+             double caretX);
     // The same characters and selection: the row looks the same but for the caret.
     bool SameText(const ShownRow& other) const;
     bool operator==(const ShownRow& other) const {

@@ -196,6 +196,50 @@ TEST_F(PaneRepaintTest, TheLineViewsSelectionShowsWhatAFullPaintShows) {
     });
 }
 
+// Whether the pane's viewport on screen shows what a full paint of it shows.
+bool ShowsAFullPaint(QtTextPane& pane) {
+    const QRect area(pane.viewport()->mapTo(&pane, QPoint()), pane.viewport()->size());
+    const QImage shown =
+        pane.screen()
+            ->grabWindow(pane.winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    return shown == pane.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Rows too long to be kept as their characters (long lines unwrapped), each line its own
+// letter: scrolled by a row they move with it, and another text of rows as long, at the same
+// places, is drawn again.
+TEST(PaneRepaint, LongRowsScrolledOrOfAnotherTextShowWhatAFullPaintShows) {
+    QtTextPane pane;
+    pane.resize(300, 200);
+    pane.SetWordWrap(false);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    const auto lines = [](char32_t first) {
+        std::u32string text;
+        for (char32_t letter = first; letter < first + 20; ++letter)
+            text += std::u32string(5000, letter) + U"\r\n";
+        return text;
+    };
+    pane.SetChars(lines(U'a'));
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } steps[] = {
+        {"scrolled down a row", [&] { pane.ScrollLines(1); }},
+        {"scrolled up", [&] { pane.ScrollLines(-1); }},
+        {"another text", [&] { pane.SetChars(lines(U'A')); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        QCoreApplication::processEvents();
+        step.act();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(ShowsAFullPaint(pane));
+    }
+}
+
 // The same characters moved to a row of their own from a wrapped line's later row, where
 // they stood after the wrap indent: drawn again where they now start.
 TEST(PaneRepaint, RowsOfTheSameCharactersAtAnotherIndentAreDrawnAgain) {
@@ -212,13 +256,7 @@ TEST(PaneRepaint, RowsOfTheSameCharactersAtAnotherIndentAreDrawnAgain) {
     QCoreApplication::processEvents();
     pane.SetChars(row + U"\r\nrest");  // row 0 now: what row 1 showed, unindented
     QCoreApplication::processEvents();
-    const QRect area(pane.viewport()->mapTo(&pane, QPoint()), pane.viewport()->size());
-    const QImage shown =
-        pane.screen()
-            ->grabWindow(pane.winId(), area.x(), area.y(), area.width(), area.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    EXPECT_TRUE(shown == pane.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(ShowsAFullPaint(pane));
 }
 
 }  // namespace
