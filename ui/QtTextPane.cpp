@@ -798,13 +798,8 @@ int QtTextPane::ViewRows() const {
 }
 
 QtTextPane::Frame QtTextPane::CurrentFrame() const {
-    return {RowX(),
-            charWidth_,
-            rowHeight_,
-            viewport()->size(),
-            palette().cacheKey(),
-            static_cast<int>(palette().currentColorGroup()),
-            fontChanges_};
+    return {RowX(), viewport()->size(), palette().cacheKey(),
+            static_cast<int>(palette().currentColorGroup()), fontChanges_};
 }
 
 bool QtTextPane::BreakSelected(std::int64_t r, std::int64_t selStart, std::int64_t selEnd) const {

@@ -189,12 +189,10 @@ private:
     // depend on; a change of the latter repaints everything.
     struct Frame {
         double X0 = 0;
-        double CharWidth = 0;
-        int RowHeight = 0;
         QSize Size;
         qint64 Palette = 0;
         int ColourGroup = 0;
-        int FontChanges = 0;
+        int FontChanges = 0;  // the font, and with it the cells' width and the rows' height
         bool operator==(const Frame&) const = default;
     };
     Frame CurrentFrame() const;
