@@ -207,15 +207,7 @@ if [[ " $parts " == *" keys "* ]]; then
     done
     head -c $(( 16 << 20 )) /dev/urandom >"$dir/keys.bin"
     od -A x -t x1z -v "$dir/keys.bin" >"$dir/keys.hex"
-    window_of() {  # pid: its last window, once it has one
-        local w=""
-        for (( i = 0; i < 100; i++ )); do
-            w=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | tail -1) || true
-            [ -n "$w" ] && break
-            sleep 0.1
-        done
-        echo "$w"
-    }
+    . bench/x11/window_of.sh
     "$viewer" "$dir/keys.bin" >/dev/null 2>&1 &
     pids+=($!)
     sorvel_window=$(window_of $!)
