@@ -188,6 +188,13 @@ private:
     Test test_;
 };
 
+// A kernel's own count of runs over whole vectors, for runs of up to 64, where its instruction
+// set has one: a specialization in the kernel's source, with Exists true and Find as RunScan's.
+template <class Ops, bool Masked, int Doublings>
+struct WideRunScan {
+    static constexpr bool Exists = false;
+};
+
 template <class Ops, bool Masked>
 class RegionScan {
 public:
@@ -237,7 +244,11 @@ public:
         if constexpr (D < 6) {
             if (doublings > D) return FindRun<D + 1>(doublings, i, length);
         }
-        return RunScan<Ops, Masked, D>(p_, data_ + i).Find(length - i);
+        if constexpr (D != LongRun && WideRunScan<Ops, Masked, D>::Exists) {
+            return WideRunScan<Ops, Masked, D>(p_, data_ + i).Find(length - i);
+        } else {
+            return RunScan<Ops, Masked, D>(p_, data_ + i).Find(length - i);
+        }
     }
 
     SORVEL_KERNEL_TARGET std::ptrdiff_t Find(std::size_t length) const {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "SearchReference.h"
 #include "search/FileSearch.h"
@@ -206,17 +207,12 @@ TEST(FileSearchDifferentialTest, RunsOfOneCharacter) {
 
 // A stretch full of runs a little too short, which makes a kernel count runs, then a quiet
 // one, where the letter stands alone now and then, which makes it go back to its filter,
-// then runs again. The one run long enough lies at every 37th offset of the quiet stretch in
-// turn, so that it also lies just past where the count handed back.
+// then runs again. The one run long enough lies at every offset in turn, so that it also lies
+// across where the count handed back and across the count's last blocks.
 TEST(FileSearchDifferentialTest, RunsBetweenQuietStretches) {
     Rng rng(866);
     const CaseTables tables1251 = Cp1251CaseTables();
-    const std::size_t lengths[] = {2, 12, 33, 64, 65, 150};
-    constexpr std::size_t Rich = 3000;
-    constexpr std::size_t Quiet = 12000;
-    for (std::size_t at = 0, round = 0; at < Quiet; at += 37, ++round) {
-        const std::size_t n = lengths[round % std::size(lengths)];
-        const char letter = round % 2 == 0 ? ' ' : 'k';
+    for (const auto& [n, letter] : {std::pair<std::size_t, char>{2, ' '}, {12, 'k'}, {65, ' '}}) {
         const std::string pattern(n, letter);
         std::string data;
         const auto runs = [&](std::size_t size) {
@@ -227,18 +223,27 @@ TEST(FileSearchDifferentialTest, RunsBetweenQuietStretches) {
                 data += '.';
             }
         };
-        runs(Rich);
-        for (std::size_t k = 0; k < Quiet; ++k)
-            data += Below(rng, 500) == 0 ? letter : static_cast<char>('0' + Below(rng, 10));
-        runs(Rich);
-        data.replace(Rich + at, n, pattern);
+        runs(1200);
+        for (std::size_t k = 0; k < 9000; ++k) {
+            const bool alone = Below(rng, 500) == 0 && data.back() != letter;
+            data += alone ? letter : static_cast<char>('0' + Below(rng, 10));
+        }
+        runs(1200);
+        ASSERT_EQ(FirstMatchByDefinition(data, pattern, 0, tables1251), -1);
+        const std::size_t size = data.size();
+        data.append(KernelSlack, '.');
+        const std::string plain = data;
         const PreparedPattern prepared = PreparePattern(pattern, tables1251);
-        const std::string buffer = data + std::string(KernelSlack, '.');
-        const std::int64_t expected = FirstMatchByDefinition(data, pattern, 0, tables1251);
-        for (const ScanKernel kernel : AvailableScanKernels()) {
-            const auto* bytes = reinterpret_cast<const std::uint8_t*>(buffer.data());
-            ASSERT_EQ(FinderFor(kernel)(prepared, bytes, data.size()), expected)
-                << ScanKernelName(kernel) << ", pattern length " << n << ", run at " << at;
+        for (std::size_t at = 0; at + n <= size; ++at) {
+            data.replace(at, n, pattern);
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
+            const std::int64_t expected = FirstMatchByDefinition(
+                data, pattern, static_cast<std::int64_t>(at - std::min(at, n)), tables1251);
+            for (const ScanKernel kernel : AvailableScanKernels()) {
+                ASSERT_EQ(FinderFor(kernel)(prepared, bytes, size), expected)
+                    << ScanKernelName(kernel) << ", pattern length " << n << ", run at " << at;
+            }
+            data.replace(at, n, plain, at, n);
         }
     }
 }
