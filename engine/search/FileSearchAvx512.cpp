@@ -50,7 +50,7 @@ public:
     using Test = PositionTest<Avx512Ops, Masked>;
     static constexpr std::size_t Block = 64;
     static constexpr std::size_t Group = 8 * Block;
-    // Groups between two looks at how many blocks held no passing byte (8 KiB, as RunScan's).
+    // Groups between two looks at how many blocks were quiet, as RunScan's turns (8 KiB).
     static constexpr std::size_t Window = 16;
 
     SORVEL_KERNEL_TARGET WideRunScan(const PreparedPattern& p, const std::uint8_t* data)
@@ -65,12 +65,13 @@ public:
         __m512i before[Doublings + 1] = {};  // each step's input in the group before
         __m512i bits = _mm512_setzero_si512();
         std::size_t i = 0;
-        std::size_t quiet = 0;  // blocks without a passing byte in this window
+        std::size_t quiet = 0;  // blocks in this window without two passing neighbours
         std::size_t turns = 0;
         for (; i + Group <= length; i += Group) {
             bits = Passing(i);
             __m512i runs = bits;
             if constexpr (Doublings >= 1) runs = Step<1>(runs, before[0]);
+            const __m512i pairs = runs;
             if constexpr (Doublings >= 2) runs = Step<2>(runs, before[1]);
             if constexpr (Doublings >= 3) runs = Step<4>(runs, before[2]);
             if constexpr (Doublings >= 4) runs = Step<8>(runs, before[3]);
@@ -91,7 +92,7 @@ public:
                 return {static_cast<std::ptrdiff_t>(end + 1 - n)};
             }
             quiet += 8 - static_cast<std::size_t>(std::popcount(
-                             static_cast<unsigned>(_mm512_test_epi64_mask(bits, bits))));
+                             static_cast<unsigned>(_mm512_test_epi64_mask(pairs, pairs))));
             if (++turns == Window) {
                 if (quiet * 2 > Window * 8) return {-1, i + Group - TopRun(bits)};
                 turns = 0;

@@ -101,7 +101,8 @@ public:
     using Test = PositionTest<Ops, Masked>;
     static constexpr std::size_t Block = 64;
     static constexpr bool Long = Doublings == LongRun;
-    // Two blocks a turn; after this many turns, a look at how many held no passing byte.
+    // Two blocks a turn; after this many turns, a look at how many were quiet: held no two
+    // passing neighbours, which the filter tests.
     static constexpr std::size_t Window = 64;
 
     SORVEL_KERNEL_TARGET RunScan(const PreparedPattern& p, const std::uint8_t* data)
@@ -147,8 +148,8 @@ public:
         const std::size_t turns = length / (2 * Block) * (2 * Block);
         while (i < turns) {
             const std::size_t end = std::min(turns, i + Window * 2 * Block);
-            std::size_t quiet = 0;  // turns without a passing byte
-            std::size_t calm = 0;   // just past the last of them: no run goes on over it
+            std::size_t quiet = 0;  // quiet turns
+            std::size_t calm = 0;   // where the run at the last one's end began
             for (; i < end; i += 2 * Block) {
                 const std::uint64_t low = Passing(i);
                 const std::uint64_t high = Passing(i + Block);
@@ -169,6 +170,10 @@ public:
                     return {found >= 0 ? found : MatchIn(i + Block, high, middle)};
                 }
                 carry = CarryOut(high, middle);
+                // No two neighbours pass: the filter would let this turn by as well.
+                const bool lonely = ((low & (low >> 1)) | (high & (high >> 1))) == 0;
+                quiet += lonely ? 1 : 0;
+                calm = lonely ? i + 2 * Block - carry : calm;
             }
             if (quiet * 2 > Window) return {-1, calm};
         }
