@@ -722,8 +722,11 @@ void QtTextPane::PrepareNextFrame(const QRegion& painted) {
                 .translated(at);
         paintedUnprepared_ = QRegion();
         QBackingStore* store = window()->backingStore();
-        // Another frame is on its way: it waits, as it would have.
-        if (!store || repaints != repaints_) return;
+        // Another frame is on its way: it waits, as it would have. A see-through window's
+        // store clears what a paint begins on.
+        if (!store || repaints != repaints_ ||
+            window()->testAttribute(Qt::WA_TranslucentBackground))
+            return;
         // Neither changes a pixel: nothing moves, and nothing is painted between the two.
         if (!rows.isEmpty()) store->scroll(rows, 0, 0);
         store->beginPaint(SettlePixel().translated(at));
