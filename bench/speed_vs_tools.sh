@@ -205,14 +205,12 @@ if [[ " $parts " == *" keys "* ]]; then
         [ -e "/tmp/.X11-unix/X${display#:}" ] && break
         sleep 0.1
     done
-    head -c $(( 16 << 20 )) /dev/urandom >"$dir/keys.bin"
-    od -A x -t x1z -v "$dir/keys.bin" >"$dir/keys.hex"
-    . bench/x11/window_of.sh
+    . bench/x11/key_windows.sh
+    key_files "$dir"
     "$viewer" "$dir/keys.bin" >/dev/null 2>&1 &
     pids+=($!)
     sorvel_window=$(window_of $!)
-    xdotool windowmove "$sorvel_window" 0 0
-    geometry=$(xdotool getwindowgeometry "$sorvel_window" | awk '/Geometry/ { print $2 }')
+    top_left "$sorvel_window"
     contenders="sorvel xterm"
     if [ -n "${BEFORE:-}" ]; then
         [ -x "$BEFORE/app/sorvel" ] || { echo "no $BEFORE/app/sorvel" >&2; exit 2; }
@@ -222,10 +220,7 @@ if [[ " $parts " == *" keys "* ]]; then
         xdotool windowmove "$before_window" 800 0
         contenders="sorvel before xterm"
     fi
-    xterm -geometry 80x24+0+600 -e less "$dir/keys.hex" >/dev/null 2>&1 &
-    pids+=($!)
-    xterm_window=$(window_of $!)
-    xdotool windowsize "$xterm_window" "${geometry%x*}" "${geometry#*x}"
+    open_xterm "$dir" "$geometry"
     sleep 1
     xterm_geometry=$(xdotool getwindowgeometry "$xterm_window" | awk '/Geometry/ { print $2 }')
     echo "== key to pixels under Xvfb: sorvel $geometry (hex pages), xterm+less $xterm_geometry;" \

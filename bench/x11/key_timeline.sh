@@ -17,19 +17,14 @@ Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x1200x24 3>"$dir/display" >/dev/nu
 pids+=($!)
 for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n 1 "$dir/display")
-head -c $(( 16 << 20 )) /dev/urandom >"$dir/keys.bin"
-od -A x -t x1z -v "$dir/keys.bin" >"$dir/keys.hex"
-. bench/x11/window_of.sh
+. bench/x11/key_windows.sh
+key_files "$dir"
 KEYTRACE_OUT="$dir/sorvel.notes" LD_PRELOAD="$dir/xcb_timeline.so" "$viewer" "$dir/keys.bin" \
     >/dev/null 2>&1 &
 pids+=($!)
 sorvel_window=$(window_of $!)
-xdotool windowmove "$sorvel_window" 0 0
-geometry=$(xdotool getwindowgeometry "$sorvel_window" | awk '/Geometry/ { print $2 }')
-xterm -geometry 80x24+0+600 -e less "$dir/keys.hex" >/dev/null 2>&1 &
-pids+=($!)
-xterm_window=$(window_of $!)
-xdotool windowsize "$xterm_window" "${geometry%x*}" "${geometry#*x}"
+top_left "$sorvel_window"
+open_xterm "$dir" "$geometry"
 sleep 1
 for key in Next Down; do
     for who in sorvel xterm; do
