@@ -8,6 +8,7 @@
 #include <QTest>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <set>
 
 #include "LaterText.h"
@@ -440,6 +441,13 @@ TEST(LaterText, MakesItsTextOnlyWhenAskedFor) {
     EXPECT_EQ(reads, 2);
     EXPECT_TRUE(later.data("text/html").isEmpty());
     text.clear();  // none to give now
+    EXPECT_EQ(later.text(), QString());
+    EXPECT_TRUE(later.data("text/plain").isEmpty());
+}
+
+// A paste comes from the event loop, where nothing would catch a copy that found no memory.
+TEST(LaterText, GivesNothingWhereItsTextFindsNoMemory) {
+    const LaterText later([]() -> std::string { throw std::bad_alloc(); });
     EXPECT_EQ(later.text(), QString());
     EXPECT_TRUE(later.data("text/plain").isEmpty());
 }
