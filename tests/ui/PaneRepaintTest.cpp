@@ -28,20 +28,30 @@ private:
     std::int64_t pixels_ = 0;
 };
 
+// A widget's pixels as its window's backing store holds them.
+QImage OnScreen(QWidget& widget) {
+    QWidget& window = *widget.window();
+    const QRect area(widget.mapTo(&window, QPoint()), widget.size());
+    return window.screen()
+        ->grabWindow(window.winId(), area.x(), area.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// A widget's pixels in a full paint of its window, cut as the screen's grab cuts them.
+// Painted by itself, a widget that sits at a fraction of a pixel (at a scale such as 1.5)
+// would be drawn at another phase of the pixel grid than on screen.
+QImage Fresh(QWidget& widget) {
+    QWidget& window = *widget.window();
+    const QRect area(widget.mapTo(&window, QPoint()), widget.size());
+    const qreal ratio = window.devicePixelRatioF();
+    const QRect pixels(qRound(area.x() * ratio), qRound(area.y() * ratio),
+                       qRound(area.width() * ratio), qRound(area.height() * ratio));
+    return window.grab().toImage().copy(pixels).convertToFormat(QImage::Format_RGB32);
+}
+
 class PaneRepaintTest : public MainWindowTest {
 protected:
-    // The widget's pixels as the window's backing store holds them.
-    QImage OnScreen(QWidget& widget) {
-        const QRect area(widget.mapTo(form.get(), QPoint()), widget.size());
-        return form->screen()
-            ->grabWindow(form->winId(), area.x(), area.y(), area.width(), area.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
-    static QImage Fresh(QWidget& widget) {
-        return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
-
     struct Step {
         const char* name;
         std::function<void()> act;
@@ -198,13 +208,8 @@ TEST_F(PaneRepaintTest, TheLineViewsSelectionShowsWhatAFullPaintShows) {
 
 // Whether the pane's viewport on screen shows what a full paint of it shows.
 bool ShowsAFullPaint(QtTextPane& pane) {
-    const QRect area(pane.viewport()->mapTo(&pane, QPoint()), pane.viewport()->size());
-    const QImage shown =
-        pane.screen()
-            ->grabWindow(pane.winId(), area.x(), area.y(), area.width(), area.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    return shown == pane.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = OnScreen(*pane.viewport());
+    return shown == Fresh(*pane.viewport());
 }
 
 // Rows too long to be kept as their characters (long lines unwrapped), each line its own
