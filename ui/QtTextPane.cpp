@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVarLengthArray>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -489,8 +490,9 @@ void QtTextPane::keyPressEvent(QKeyEvent* event) {
     }
     event->accept();
     // The key's frame is painted and flushed now, not after the rest of the queue (the key's
-    // release among it).
-    QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+    // release among it). A held key's repeats are painted together, as they queue, so that
+    // a page slow to draw does not fall behind the key.
+    if (!event->isAutoRepeat()) QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
 }
 
 void QtTextPane::mousePressEvent(QMouseEvent* event) {
@@ -709,24 +711,27 @@ void QtTextPane::paintEvent(QPaintEvent* event) {
 void QtTextPane::PrepareNextFrame(const QRegion& painted) {
     if (!prepareFrames_) return;
     paintedUnprepared_ += painted;
+    paintedRepaints_ = repaints_;
     if (preparePending_) return;
     preparePending_ = true;
     // After the server has shown this frame, so that the work does not delay its pixels.
     constexpr std::chrono::milliseconds After(5);
-    QTimer::singleShot(After, Qt::PreciseTimer, this, [this, repaints = repaints_] {
+    QTimer::singleShot(After, Qt::PreciseTimer, this, [this] {
         preparePending_ = false;
         QWidget* view = viewport();
+        QBackingStore* store = window()->backingStore();
+        const QWindow* handle = window()->windowHandle();
+        // A frame asked for and not yet painted waits, as it would have; its paint readies
+        // the next with what this one painted. A store with alpha clears what a paint begins
+        // on.
+        if (!store || !handle || handle->format().hasAlpha() || !view->isVisible() ||
+            paintedRepaints_ != repaints_)
+            return;
         const QPoint at = view->mapTo(window(), QPoint());
         const QRegion rows =
             (paintedUnprepared_ & QRect(0, Margin, view->width(), view->height() - Margin))
                 .translated(at);
         paintedUnprepared_ = QRegion();
-        QBackingStore* store = window()->backingStore();
-        // Another frame is on its way: it waits, as it would have. A see-through window's
-        // store clears what a paint begins on.
-        if (!store || repaints != repaints_ ||
-            window()->testAttribute(Qt::WA_TranslucentBackground))
-            return;
         // Neither changes a pixel: nothing moves, and nothing is painted between the two.
         if (!rows.isEmpty()) store->scroll(rows, 0, 0);
         store->beginPaint(SettlePixel().translated(at));

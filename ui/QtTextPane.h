@@ -214,7 +214,8 @@ private:
     bool prepareFrames_ = false;  // on X11
     bool preparePending_ = false;
     QRegion paintedUnprepared_;
-    std::uint64_t repaints_ = 0;  // RepaintChanged's calls that asked for paint
+    std::uint64_t repaints_ = 0;         // RepaintChanged's calls that asked for paint
+    std::uint64_t paintedRepaints_ = 0;  // repaints_ at the last paint
 };
 
 }  // namespace sorvel
