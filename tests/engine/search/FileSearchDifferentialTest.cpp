@@ -212,7 +212,10 @@ TEST(FileSearchDifferentialTest, RunsOfOneCharacter) {
 TEST(FileSearchDifferentialTest, RunsBetweenQuietStretches) {
     Rng rng(866);
     const CaseTables tables1251 = Cp1251CaseTables();
-    for (const auto& [n, letter] : {std::pair<std::size_t, char>{2, ' '}, {12, 'k'}, {65, ' '}}) {
+    for (const auto& sought : {std::pair<std::size_t, char>{2, ' '}, {12, 'k'}, {65, ' '}}) {
+        // Named apart: clang before 16 takes no structured binding into a lambda.
+        const std::size_t n = sought.first;
+        const char letter = sought.second;
         const std::string pattern(n, letter);
         std::string data;
         const auto runs = [&](std::size_t size) {
