@@ -132,7 +132,8 @@ QtTextPane::QtTextPane(QWidget* parent)
     setAttribute(Qt::WA_InputMethodEnabled, false);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
-    viewport()->setAutoFillBackground(true);
+    // The paint fills the background itself, most of it by the cells' images.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     QFont mono(QStringLiteral("DejaVu Sans Mono"));
     mono.setStyleHint(QFont::TypeWriter);
     mono.setFixedPitch(true);
@@ -637,21 +638,35 @@ void QtTextPane::paintEvent(QPaintEvent* event) {
     // than the view, and only its cells there are laid out.
     const auto firstColumn = static_cast<std::int64_t>(std::floor(-x0 / charWidth_)) - 1;
     const auto endColumn = static_cast<std::int64_t>(std::ceil((width - x0) / charWidth_)) + 1;
+    const QBrush& base = colours.brush(QPalette::Base);
+    cellImageRows_ = 0;
+    painter.fillRect(QRect(0, 0, static_cast<int>(width), Margin), base);
+    int below = Margin;  // where the rows end
     for (std::int64_t r = TopLine(); r < rows; ++r) {
         const int y = Margin + static_cast<int>(r - TopLine()) * rowHeight_;
         if (y >= viewport()->height()) break;
+        below = y + rowHeight_;
         const QRect band(0, y, static_cast<int>(width), rowHeight_);
         if (!area.intersects(band)) continue;  // only what changed is drawn again
         // A row draws inside its own band, so that it can be drawn again by itself.
         painter.setClipRect(band);
         const std::vector<PaneCell> cells = layout_.Cells(r, firstColumn, endColumn);
+        const bool breakSelected = BreakSelected(r, selStart, selEnd);
+        // (Plain cells lie in the text's order, so none is selected when the ends are not.)
+        if (!breakSelected && !cells.empty() &&
+            (selEnd <= selStart || selEnd <= cells.front().Start || selStart >= cells.back().End) &&
+            DrawRowFromCellImages(painter, text, cells, y)) {
+            ++cellImageRows_;
+            continue;
+        }
+        painter.fillRect(band, base);
         for (const PaneCell& cell : cells) {
             if (selected(cell))
                 painter.fillRect(QRectF(xOf(cell.Column), y, cell.Width * charWidth_, rowHeight_),
                                  colours.brush(QPalette::Highlight));
         }
         // A selected line break shows as one selected cell after the row.
-        if (BreakSelected(r, selStart, selEnd))
+        if (breakSelected)
             painter.fillRect(QRectF(xOf(layout_.RowColumns(r)), y, charWidth_, rowHeight_),
                              colours.brush(QPalette::Highlight));
         const auto inView = [&](const PaneCell& cell) {
@@ -704,6 +719,7 @@ void QtTextPane::paintEvent(QPaintEvent* event) {
         }
     }
     painter.setClipping(false);
+    painter.fillRect(QRect(0, below, static_cast<int>(width), viewport()->height() - below), base);
     if (hasFocus() && caretShown_) painter.fillRect(CaretRect(), colours.brush(QPalette::Text));
     PrepareNextFrame(area);
 }
@@ -950,6 +966,7 @@ void QtTextPane::changeEvent(QEvent* event) {
         rawFont_ = QRawFont::fromFont(font());
         ++fontChanges_;
         clusterPixmaps_.clear();
+        ClearCellImages();
         rowHeight_ = std::max(1, static_cast<int>(std::ceil(metrics.lineSpacing())));
         ascent_ = static_cast<int>(std::round(metrics.ascent()));
         Relayout();

@@ -7,13 +7,17 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QRawFont>
+#include <QVarLengthArray>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "ShownRows.h"
 #include "text/PaneLayout.h"
@@ -41,6 +45,9 @@ public:
     int Height() const override { return height(); }
     int FontSizePoints() const override { return font().pointSize(); }
     void SetFontSizePoints(int points) override;
+    // Off: every cell drawn as text, which the cells' pictures must match pixel for pixel.
+    void SetCellImages(bool on);
+    int CellImageRows() const { return cellImageRows_; }  // of the last paint
     void SetScrollBars(PaneScrollBars bars) override;
     PaneScrollBars ScrollBars() const override { return scrollBars_; }
 
@@ -158,6 +165,55 @@ private:
     bool BreakSelected(std::int64_t r, std::int64_t selStart, std::int64_t selEnd) const;
     int ViewRows() const;  // the rows that reach into the viewport, the last maybe in part
     void DrawPlainRun(QPainter& painter, QPointF origin, const QString& glyphs) const;
+    bool DrawRowFromCellImages(QPainter& painter, const std::u32string& text,
+                               const std::vector<PaneCell>& cells, int y);
+    struct CellPicture {
+        // The cell's pixels, a line after another, each a whole stride; null: the glyph's ink
+        // goes further than a few pixels out of the cell (it is drawn as text).
+        const QRgb* pixels = nullptr;
+        // The pixels its ink takes beside the cell, left and right, lines after another: the
+        // glyph over the background there. Written where the neighbour has no ink.
+        const QRgb* spills = nullptr;
+        int spillLeft = 0, spillRight = 0;
+        std::uint64_t inkColumns = 0;  // the cell's columns that hold ink, the first lowest
+        int span = 0;                  // the cell's width in pixels; 0: the font lacks the glyph
+        int inkRight = 0;              // where its ink ends, from the cell's left edge
+        quint32 glyphIndex = 0;        // in the pane's font
+    };
+    // Where the k-th cell of a row stands: its glyph's x, its left edge and width in pixels,
+    // and the index of its place (phase class, width) in cellPlaces_, -1 for none.
+    struct CellPlace {
+        double X;
+        int Edge;
+        int Span;
+        int Place;
+    };
+    // A cell of a row drawn from pictures: drawn as text, its copy is the background.
+    struct PlacedCell {
+        const CellPicture* picture;
+        const CellPlace* place;
+        bool asText;
+    };
+    using PlacedCells = QVarLengthArray<PlacedCell, 256>;
+    // Where a row's pixels are written: the window's own (direct), or the row's image.
+    struct RowCanvas {
+        QRgb* first;
+        std::size_t lineStride;
+        QImage* direct;
+        QRgb* Line(int line) const { return first + static_cast<std::size_t>(line) * lineStride; }
+    };
+    bool PlaceRowCells(const std::u32string& text, const std::vector<PaneCell>& cells,
+                       PlacedCells& placed, double& left);
+    void MarkCellsDrawnAsText(PlacedCells& placed);
+    RowCanvas RowCanvasAt(QPainter& painter, int y);
+    void CopyRowCells(const RowCanvas& canvas, const PlacedCells& placed) const;
+    int CellPlaceOf(double phase, int span);
+    void FindPhaseClasses();
+    int CellPad() const;
+    int CellStride() const;
+    QPainter& CellPainter();
+    QRgb* CellPixels(int count);
+    const CellPicture* CellImage(char16_t glyph, const CellPlace& at);
     void DragScroll();
     void SelectShownLine(std::int64_t index);
     // Where the platform has a selection clipboard (X11's PRIMARY), the selection goes there.
@@ -176,6 +232,27 @@ private:
     QRawFont rawFont_;
     const QPixmap& ClusterPixmap(const QString& glyphs, int columns, const QColor& colour);
     std::unordered_map<QString, QPixmap> clusterPixmaps_;
+    // A plain cell's background and glyph as its own pixels, by glyph, the glyph's place
+    // within the first pixel (a class of 64ths the font sets alike) and the cell's width in
+    // pixels: a copy of them is what drawing the glyph over the filled cell gives, for a
+    // fraction of the blend's cost.
+    // Each place (class and width) that has pictures: its index in cellPlaces_, by
+    // class * 256 + width (-1: none yet), and there its table of pictures by glyph.
+    std::vector<std::int16_t> cellPlaceOf_;
+    std::vector<int> cellPhaseClass_;  // by 64th of a pixel: the first 64th set alike
+    std::vector<std::vector<const CellPicture*>> cellPlaces_;
+    std::vector<std::unique_ptr<QRgb[]>> cellPixelBlocks_;  // the pictures' pixels
+    std::size_t cellPixelsUsed_ = 0;                        // of the last block
+    std::deque<CellPicture> cellPictures_;  // deque: a row holds pointers while it adds some
+    void ClearCellImages();
+    std::vector<CellPlace> cellPlacesAt_;  // the cells of rows whose first glyph is at cellsLeft_
+    double cellsLeft_ = 0;
+    QRgb cellText_ = 0, cellBase_ = 0;  // the colours the pictures were drawn in
+    bool cellImagesOn_ = true;
+    int cellImageRows_ = 0;
+    QImage rowImage_;    // a row's band put together, where it cannot be written in place
+    QImage cellCanvas_;  // where a cell's picture is drawn, with room around it
+    std::unique_ptr<QPainter> cellPainter_;
     int rowHeight_ = 1;
     int ascent_ = 0;
     bool caretShown_ = true;

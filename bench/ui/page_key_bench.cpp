@@ -89,6 +89,29 @@ int main(int argc, char** argv) {
     QImage image(form.Memo1()->viewport()->size(), QImage::Format_RGB32);
     sorvel::bench::PrintFigures("  of which: pane drawn into an image",
                                 TimePart(2000, [&] { form.Memo1()->viewport()->render(&image); }));
+    // The cells' images against the cells drawn as text, in turn, by processor time.
+    std::vector<double> images, asText;
+    for (int round = 0; round < 10; ++round) {
+        form.Memo1()->SetCellImages(round % 2 == 0);
+        auto& into = round % 2 == 0 ? images : asText;
+        const std::vector<double> part = TimePart(
+            200, [&] { form.Memo1()->viewport()->render(&image); }, true);
+        into.insert(into.end(), part.begin(), part.end());
+    }
+    std::vector<double> keysImages, keysText;
+    for (int round = 0; round < 10; ++round) {
+        form.Memo1()->SetCellImages(round % 2 == 0);
+        auto& into = round % 2 == 0 ? keysImages : keysText;
+        const std::vector<double> part = TimeSteps(form, Qt::Key_PageDown, 200);
+        into.insert(into.end(), part.begin(), part.end());
+    }
+    form.Memo1()->SetCellImages(true);
+    sorvel::bench::PrintFigures("  PgDn to painted, cells' images", keysImages);
+    sorvel::bench::PrintFigures("  PgDn to painted, cells as text", keysText);
+    sorvel::bench::PrintFigures("  pane drawn into an image, cells' images, processor time",
+                                images);
+    sorvel::bench::PrintFigures("  pane drawn into an image, cells as text, processor time",
+                                asText);
     // The same two by this thread's processor time, which two builds compare by.
     sorvel::bench::PrintFigures("  page rendered, processor time",
                                 TimePart(

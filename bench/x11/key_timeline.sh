@@ -3,7 +3,8 @@
 # on one Xvfb server at one window size (as bench/speed_vs_tools.sh measures them): Sorvel
 # runs with bench/x11/xcb_timeline.c loaded, key_to_pixels with KEY_TRACE, and
 # key_timeline.py puts the two together (for xterm only the server's changes are known).
-#   bench/x11/key_timeline.sh [BUILD_DIR]   (default: build; KEY_STEPS=40; SHOW=0 keys in full)
+#   bench/x11/key_timeline.sh [BUILD_DIR]   (default: build; KEY_STEPS=40; SHOW=0 keys in full;
+#   KEYS="Next Down")
 set -eu
 cd "$(dirname "$0")/../.."
 viewer="${1:-build}/app/sorvel"
@@ -26,7 +27,7 @@ sorvel_window=$(window_of $!)
 top_left "$sorvel_window"
 open_xterm "$dir" "$geometry"
 sleep 1
-for key in Next Down; do
+for key in ${KEYS:-Next Down}; do
     for who in sorvel xterm; do
         w=$sorvel_window
         [ "$who" = xterm ] && w=$xterm_window

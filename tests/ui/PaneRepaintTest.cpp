@@ -3,6 +3,7 @@
 // (the window's backing store) stay those a full paint of the same state gives.
 #include <QPaintEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <functional>
 #include <random>
 
@@ -242,6 +243,65 @@ TEST(PaneRepaint, LongRowsScrolledOrOfAnotherTextShowWhatAFullPaintShows) {
         step.act();
         QCoreApplication::processEvents();
         EXPECT_TRUE(ShowsAFullPaint(pane));
+    }
+}
+
+// Rows drawn from the cells' pictures against the same rows drawn as text over the filled
+// background, at several font sizes (cells of fractional widths), both in a paint of the
+// window and on screen: a hex page of every byte (the WIN column's stand-ins and letters),
+// and a WIN text in Cyrillic, wrapped and unwrapped, scrolled sideways so that cells stand
+// across the pane's edges. A selection across some rows draws them as text.
+TEST_F(PaneRepaintTest, CellImagesGiveThePixelsOfTheText) {
+    std::string every(256 << 10, '\0');
+    for (std::size_t i = 0; i < every.size(); ++i) every[i] = static_cast<char>(i * 7 + i / 256);
+    std::string cyrillic;
+    for (int i = 0; cyrillic.size() < 6000; ++i) {
+        for (int c = 0; c < 40 + i % 90; ++c)
+            cyrillic += static_cast<char>(0xC0 + (i * 13 + c * 5) % 64);  // Windows-1251 letters
+        cyrillic += i % 3 == 0 ? " \xB9 12, \xAB\xE0\xBB\r\n" : " \xA8\xB8 WMm@\r\n";
+    }
+    const struct {
+        const char* name;
+        const std::string* bytes;
+        bool unwrapped;
+    } files[] = {{"every.bin", &every, false},
+                 {"cyrillic.txt", &cyrillic, false},
+                 {"unwrapped.txt", &cyrillic, true}};
+    const auto differing = [](const QImage& one, const QImage& other) {
+        int count = 0;
+        for (int y = 0; y < one.height(); ++y)
+            for (int x = 0; x < one.width(); ++x) count += one.pixel(x, y) != other.pixel(x, y);
+        return count;
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        Start({folder.Write(file.name, *file.bytes)});
+        if (file.unwrapped) {
+            Pane().SetWordWrap(false);
+            Pane().horizontalScrollBar()->setValue(13);
+        }
+        for (int points : {8, 9, 10, 11, 13}) {
+            SCOPED_TRACE(points);
+            Pane().SetFontSizePoints(points);
+            Pane().SetSelection(120, 400);
+            QWidget& view = *Pane().viewport();
+            Pane().SetCellImages(false);
+            const QImage text = Fresh(view);
+            EXPECT_EQ(Pane().CellImageRows(), 0);
+            Pane().SetCellImages(true);
+            QCoreApplication::processEvents();
+            const QImage shown = OnScreen(view);
+            const QImage cells = Fresh(view);
+            // At a scale other than 1 the rows are drawn as text.
+            if (view.devicePixelRatioF() == 1.0) {
+                EXPECT_GT(Pane().CellImageRows(),
+                          view.height() / QFontMetrics(Pane().font()).height() / 2);
+            }
+            ASSERT_EQ(cells.size(), text.size());
+            ASSERT_EQ(shown.size(), text.size());
+            EXPECT_EQ(differing(cells, text), 0);
+            EXPECT_EQ(differing(shown, text), 0);
+        }
     }
 }
 
