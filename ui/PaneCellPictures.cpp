@@ -326,7 +326,8 @@ int QtTextPane::CellPad() const { return 2 * static_cast<int>(std::ceil(charWidt
 
 // A picture's line, in pixels: the widest cell, rounded up to whole moves of 8.
 int QtTextPane::CellStride() const {
-    return (static_cast<int>(std::ceil(charWidth_)) + 1 + 7) / 8 * 8;
+    // A cell spans floor(x + width) - floor(x) pixels: at most the width taken up.
+    return (static_cast<int>(std::ceil(charWidth_)) + 7) / 8 * 8;
 }
 
 // One canvas and its painter for every picture: a painter begun for each would cost more
