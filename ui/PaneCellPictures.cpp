@@ -47,31 +47,11 @@ void QtTextPane::SetCellImages(bool on) {
 // lacks.
 bool QtTextPane::DrawRowFromCellImages(QPainter& painter, const std::u32string& text,
                                        const std::vector<PaneCell>& cells, int y) {
-    if (!cellImagesOn_ || cells.empty() || devicePixelRatioF() != 1.0) return false;
-    const QPalette& colours = palette();
-    if (colours.brush(QPalette::Base).style() != Qt::SolidPattern) return false;
-    const QRgb ink = colours.color(QPalette::Text).rgba();
-    const QRgb base = colours.color(QPalette::Base).rgba();
-    if (qAlpha(ink) != 255 || qAlpha(base) != 255) return false;
-    if (ink != cellText_ || base != cellBase_) {
-        ClearCellImages();
-        cellText_ = ink;
-        cellBase_ = base;
-    }
-    if (cellPictures_.size() >= 8192) ClearCellImages();  // never while a row holds some
+    if (!CellImagesReady() || cellTrust_ != CellTrust::Shown) return false;
     PlacedCells placed;
     double left = 0;
     if (!PlaceRowCells(text, cells, placed, left)) return false;
     const int width = viewport()->width();
-    // What the band cuts off is drawn as text, which it clips: a cell in part out of it, and
-    // a cell whose spill leaves it.
-    for (PlacedCell& cell : placed) {
-        const int edge = cell.place->Edge;
-        if (edge - cell.picture->spillLeft < 0 ||
-            edge + cell.place->Span + cell.picture->spillRight > width)
-            cell.asText = true;
-    }
-    MarkCellsDrawnAsText(placed);
     const RowCanvas canvas = RowCanvasAt(painter, y);
     CopyRowCells(canvas, placed);
     if (canvas.direct == nullptr)
@@ -86,7 +66,7 @@ bool QtTextPane::DrawRowFromCellImages(QPainter& painter, const std::u32string& 
             positions.push_back(QPointF(static_cast<double>(k) * charWidth_, 0));
         }
     if (!indexes.isEmpty()) {
-        painter.setPen(colours.color(QPalette::Text));
+        painter.setPen(palette().color(QPalette::Text));
         QGlyphRun run;
         run.setRawFont(rawFont_);
         run.setRawData(indexes.constData(), positions.constData(),
@@ -96,8 +76,61 @@ bool QtTextPane::DrawRowFromCellImages(QPainter& painter, const std::u32string& 
     return true;
 }
 
+// Pictures for the pane's colours, when they can stand for the text: one cell's is its own
+// pixels only over a solid, opaque background, and at a scale of 1.
+bool QtTextPane::CellImagesReady() {
+    if (!cellImagesOn_ || devicePixelRatioF() != 1.0) return false;
+    const QPalette& colours = palette();
+    if (colours.brush(QPalette::Base).style() != Qt::SolidPattern) return false;
+    const QRgb ink = colours.color(QPalette::Text).rgba();
+    const QRgb base = colours.color(QPalette::Base).rgba();
+    if (qAlpha(ink) != 255 || qAlpha(base) != 255) return false;
+    if (ink != cellText_ || base != cellBase_) {
+        ClearCellImages();
+        cellTrust_ = CellTrust::Unknown;
+        cellText_ = ink;
+        cellBase_ = base;
+    }
+    if (cellPictures_.size() >= 8192) ClearCellImages();  // never while a row holds some
+    return true;
+}
+
+// A row drawn as text, just painted, against the same row put together from pictures: the
+// pictures are drawn on an image, where the font may blend otherwise than on the window
+// (for one, it keeps sub-pixel colours for a window). Cells with two neighbours each side
+// drawn from pictures are compared; the first row with enough of them decides, until the
+// font or the colours change.
+void QtTextPane::CheckCellImages(QPainter& painter, const std::u32string& text,
+                                 const std::vector<PaneCell>& cells, int y) {
+    if (!CellImagesReady() || cellTrust_ != CellTrust::Unknown) return;
+    PlacedCells placed;
+    double left = 0;
+    if (!PlaceRowCells(text, cells, placed, left)) return;
+    const RowCanvas shown = RowCanvasAt(painter, y);
+    if (shown.direct == nullptr) return;  // what the text gave cannot be read here
+    const RowCanvas composed = RowImageCanvas();
+    CopyRowCells(composed, placed);
+    int compared = 0;
+    for (qsizetype k = 2; k + 2 < placed.size(); ++k) {
+        bool pictured = true;
+        for (qsizetype m = k - 2; m <= k + 2; ++m) pictured = pictured && !placed[m].asText;
+        if (!pictured) continue;
+        const int edge = placed[k].place->Edge;
+        for (int line = 0; line < rowHeight_; ++line)
+            if (!std::equal(composed.Line(line) + edge,
+                            composed.Line(line) + edge + placed[k].place->Span,
+                            shown.Line(line) + edge)) {
+                cellTrust_ = CellTrust::Refused;
+                return;
+            }
+        ++compared;
+    }
+    if (compared >= 8) cellTrust_ = CellTrust::Shown;
+}
+
 // The row's cells in sight with their places and pictures, and where the first one's glyph
-// stands, as the text's run would set them: glyph k at the run's left edge plus k cells.
+// stands, as the text's run would set them: glyph k at the run's left edge plus k cells. The
+// cells the text's order needs drawn as text are marked so.
 bool QtTextPane::PlaceRowCells(const std::u32string& text, const std::vector<PaneCell>& cells,
                                PlacedCells& placed, double& left) {
     const int width = viewport()->width();
@@ -127,13 +160,23 @@ bool QtTextPane::PlaceRowCells(const std::u32string& text, const std::vector<Pan
             text[static_cast<std::size_t>(cell.Start)] == '\t' ||
             (k > first && cell.Column != cells[k - 1].Column + 1))
             return false;
-        const CellPlace& place = cellPlacesAt_[k - first];
-        const auto glyph =
-            static_cast<char16_t>(PaneGlyphOf(text[static_cast<std::size_t>(cell.Start)]));
-        const CellPicture* picture = CellImage(glyph, place);
+        // Plain: below Hebrew, or from General Punctuation to Glagolitic.
+        const char32_t glyph = PaneGlyphOf(text[static_cast<std::size_t>(cell.Start)]);
+        if (glyph >= 0x0590 && (glyph < 0x2000 || glyph >= 0x2C00)) return false;
+        const CellPicture* picture =
+            CellImage(static_cast<char16_t>(glyph), cellPlacesAt_[k - first]);
         if (picture == nullptr) return false;
-        placed.push_back({picture, &place, picture->pixels == nullptr});
+        placed.push_back({picture, &cellPlacesAt_[k - first], picture->pixels == nullptr});
     }
+    // What the band cuts off is drawn as text, which it clips: a cell in part out of it, and
+    // a cell whose spill leaves it.
+    for (PlacedCell& cell : placed) {
+        const int edge = cell.place->Edge;
+        if (edge - cell.picture->spillLeft < 0 ||
+            edge + cell.place->Span + cell.picture->spillRight > width)
+            cell.asText = true;
+    }
+    MarkCellsDrawnAsText(placed);
     return true;
 }
 
@@ -209,8 +252,12 @@ QtTextPane::RowCanvas QtTextPane::RowCanvasAt(QPainter& painter, int y) {
                     stride, image};
         }
     }
-    if (rowImage_.width() != band.width() + CellStride() || rowImage_.height() != rowHeight_)
-        rowImage_ = QImage(band.width() + CellStride(), rowHeight_, QImage::Format_RGB32);
+    return RowImageCanvas();
+}
+
+QtTextPane::RowCanvas QtTextPane::RowImageCanvas() {
+    if (rowImage_.width() != viewport()->width() || rowImage_.height() != rowHeight_)
+        rowImage_ = QImage(viewport()->width(), rowHeight_, QImage::Format_RGB32);
     return {reinterpret_cast<QRgb*>(rowImage_.bits()),
             static_cast<std::size_t>(rowImage_.bytesPerLine()) / sizeof(QRgb), nullptr};
 }
@@ -271,13 +318,12 @@ void QtTextPane::CopyRowCells(const RowCanvas& canvas, const PlacedCells& placed
     }
 }
 
-// The font or the colours changed, or the pictures grew many: each is drawn again when met.
+// The colours changed, or the pictures grew many: each is drawn again when met.
 void QtTextPane::ClearCellImages() {
     cellPainter_.reset();
     cellPlacesAt_.clear();
     cellsLeft_ = std::numeric_limits<double>::quiet_NaN();
     cellPlaceOf_.clear();
-    cellPhaseClass_.clear();
     cellPlaces_.clear();
     cellPictures_.clear();
     cellPixelBlocks_.clear();
@@ -285,7 +331,8 @@ void QtTextPane::ClearCellImages() {
 }
 
 int QtTextPane::CellPlaceOf(double phase, int span) {
-    const auto sixtyFourths = static_cast<int>(std::lround(phase * 64));
+    // The font takes a place to the 64th below it.
+    const auto sixtyFourths = static_cast<int>(std::floor(phase * 64));
     if (span <= 0 || span > 255 || sixtyFourths < 0 || sixtyFourths > 64) return -1;
     if (cellPhaseClass_.empty()) FindPhaseClasses();
     const int phaseClass = cellPhaseClass_[static_cast<std::size_t>(sixtyFourths)];
@@ -393,7 +440,7 @@ const QtTextPane::CellPicture* QtTextPane::CellImage(char16_t glyph, const CellP
     constexpr int MostSpill = 4;
     const int spillLeft = std::max(0, pad - inkLeft),
               spillRight = std::max(0, inkRight - pad - span);
-    if (stored.inkRight < (1 << 20) && span <= 64 && spillLeft <= MostSpill &&
+    if (stored.inkRight < (1 << 20) && span < 64 && spillLeft <= MostSpill &&
         spillRight <= MostSpill) {
         // Each line a whole stride, what lies past the cell the next cell's ink or the
         // background: a copy of a whole stride is then one move, the next cell's copy

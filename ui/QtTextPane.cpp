@@ -653,9 +653,10 @@ void QtTextPane::paintEvent(QPaintEvent* event) {
         const std::vector<PaneCell> cells = layout_.Cells(r, firstColumn, endColumn);
         const bool breakSelected = BreakSelected(r, selStart, selEnd);
         // (Plain cells lie in the text's order, so none is selected when the ends are not.)
-        if (!breakSelected && !cells.empty() &&
-            (selEnd <= selStart || selEnd <= cells.front().Start || selStart >= cells.back().End) &&
-            DrawRowFromCellImages(painter, text, cells, y)) {
+        const bool unselected =
+            !breakSelected && !cells.empty() &&
+            (selEnd <= selStart || selEnd <= cells.front().Start || selStart >= cells.back().End);
+        if (unselected && DrawRowFromCellImages(painter, text, cells, y)) {
             ++cellImageRows_;
             continue;
         }
@@ -717,6 +718,7 @@ void QtTextPane::paintEvent(QPaintEvent* event) {
             }
             k = last + 1;
         }
+        if (unselected) CheckCellImages(painter, text, cells, y);
     }
     painter.setClipping(false);
     painter.fillRect(QRect(0, below, static_cast<int>(width), viewport()->height() - below), base);
@@ -967,6 +969,8 @@ void QtTextPane::changeEvent(QEvent* event) {
         ++fontChanges_;
         clusterPixmaps_.clear();
         ClearCellImages();
+        cellPhaseClass_.clear();
+        cellTrust_ = CellTrust::Unknown;
         rowHeight_ = std::max(1, static_cast<int>(std::ceil(metrics.lineSpacing())));
         ascent_ = static_cast<int>(std::round(metrics.ascent()));
         Relayout();

@@ -202,6 +202,10 @@ private:
         QImage* direct;
         QRgb* Line(int line) const { return first + static_cast<std::size_t>(line) * lineStride; }
     };
+    bool CellImagesReady();
+    void CheckCellImages(QPainter& painter, const std::u32string& text,
+                         const std::vector<PaneCell>& cells, int y);
+    RowCanvas RowImageCanvas();
     bool PlaceRowCells(const std::u32string& text, const std::vector<PaneCell>& cells,
                        PlacedCells& placed, double& left);
     void MarkCellsDrawnAsText(PlacedCells& placed);
@@ -249,6 +253,8 @@ private:
     double cellsLeft_ = 0;
     QRgb cellText_ = 0, cellBase_ = 0;  // the colours the pictures were drawn in
     bool cellImagesOn_ = true;
+    // Whether the pictures give what the text gives, for this font and these colours.
+    enum class CellTrust { Unknown, Shown, Refused } cellTrust_ = CellTrust::Unknown;
     int cellImageRows_ = 0;
     QImage rowImage_;    // a row's band put together, where it cannot be written in place
     QImage cellCanvas_;  // where a cell's picture is drawn, with room around it

@@ -4,7 +4,9 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <cstdio>
 #include <functional>
+#include <optional>
 #include <random>
 
 #include "MainWindowFixture.h"
@@ -207,6 +209,24 @@ TEST_F(PaneRepaintTest, TheLineViewsSelectionShowsWhatAFullPaintShows) {
     });
 }
 
+// Whether the pane's text is smoothed with sub-pixel colours, which the cells' pictures
+// (grey, drawn on an image) cannot give: the pane then draws its text as text.
+bool FontsHaveColourFringes(const std::optional<QFont>& font = std::nullopt) {
+    QtTextPane pane;
+    if (font) pane.setFont(*font);
+    pane.resize(200, 60);
+    pane.show();
+    if (!QTest::qWaitForWindowExposed(&pane)) return false;
+    pane.SetChars(U"WMm@ 0123 \u0416\u0436");
+    const QImage image = Fresh(*pane.viewport());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel)) return true;
+        }
+    return false;
+}
+
 // Whether the pane's viewport on screen shows what a full paint of it shows.
 bool ShowsAFullPaint(QtTextPane& pane) {
     const QImage shown = OnScreen(*pane.viewport());
@@ -273,6 +293,7 @@ TEST_F(PaneRepaintTest, CellImagesGiveThePixelsOfTheText) {
             for (int x = 0; x < one.width(); ++x) count += one.pixel(x, y) != other.pixel(x, y);
         return count;
     };
+    const bool fringes = FontsHaveColourFringes();
     for (const auto& file : files) {
         SCOPED_TRACE(file.name);
         Start({folder.Write(file.name, *file.bytes)});
@@ -292,16 +313,64 @@ TEST_F(PaneRepaintTest, CellImagesGiveThePixelsOfTheText) {
             QCoreApplication::processEvents();
             const QImage shown = OnScreen(view);
             const QImage cells = Fresh(view);
-            // At a scale other than 1 the rows are drawn as text.
-            if (view.devicePixelRatioF() == 1.0) {
+            // At a scale other than 1, and from sub-pixel smoothing, the rows are drawn as text.
+            if (view.devicePixelRatioF() != 1.0 || fringes)
+                EXPECT_EQ(Pane().CellImageRows(), 0);
+            else
                 EXPECT_GT(Pane().CellImageRows(),
                           view.height() / QFontMetrics(Pane().font()).height() / 2);
-            }
             ASSERT_EQ(cells.size(), text.size());
             ASSERT_EQ(shown.size(), text.size());
             EXPECT_EQ(differing(cells, text), 0);
             EXPECT_EQ(differing(shown, text), 0);
         }
+    }
+}
+
+// A pane's text drawn from the cells' pictures against the same text drawn as text, each
+// case a font and a text: letters past the plain ranges whose codes match plain ones in their
+// low bits (U+1EA1 and U+0431, U+10400 and U+0400), 16 cells apart, where the usual font's
+// cells stand alike in their pixels, which are never drawn from the plain ones' pictures;
+// and a font drawn without smoothing.
+TEST(PaneRepaint, CellPicturesGiveWhatTheTextGivesForEachFontAndLetter) {
+    QFont rough = QtTextPane().font();
+    rough.setStyleStrategy(QFont::NoAntialias);
+    const struct {
+        const char* name;
+        std::optional<QFont> font;
+        std::u32string line;
+        bool plain;  // drawn from pictures, unless the font has sub-pixel colours
+    } cases[] = {
+        {"letters past the plain ranges", std::nullopt,
+         U"\u0431xxxxxxxxxxxxxxx\u1EA1 \u0400xxxxxxxxxxxxxxx\U00010400 ", false},
+        {"no smoothing", rough, U"WMm@ \u0416\u0429\u0436 0123456789ABCDEF ", true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        QtTextPane pane;
+        if (test.font) pane.setFont(*test.font);
+        pane.resize(400, 200);
+        pane.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+        std::u32string text;
+        for (int row = 0; row < 12; ++row) text += test.line + U"\r\n";
+        pane.SetChars(text);
+        pane.SetCellImages(false);
+        const QImage asText = Fresh(*pane.viewport());
+        pane.SetCellImages(true);
+        QCoreApplication::processEvents();
+        pane.viewport()->repaint();  // after the first paint has checked the pictures
+        EXPECT_TRUE(OnScreen(*pane.viewport()) == asText);
+        EXPECT_TRUE(Fresh(*pane.viewport()) == asText);
+        // (At a scale other than 1 every row is drawn as text.)
+        const bool pictured = !FontsHaveColourFringes(test.font) && pane.devicePixelRatioF() == 1.0;
+        EXPECT_EQ(pane.CellImageRows() > 0, test.plain && pictured);
+        // The pictures still serve plain text after it: none was found to differ.
+        std::u32string plain;
+        for (int row = 0; row < 12; ++row) plain += U"0123456789ABCDEF WMm@ 0123456789\r\n";
+        pane.SetChars(plain);
+        pane.viewport()->repaint();
+        EXPECT_EQ(pane.CellImageRows() > 0, pictured);
     }
 }
 
