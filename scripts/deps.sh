@@ -2,7 +2,7 @@
 # Installs what building and testing Sorvel needs on Debian 12, if anything is missing.
 # As root it runs apt-get; otherwise it prints the apt-get line to run.
 set -eu
-PACKAGES="g++ cmake ninja-build qt6-base-dev libfontconfig-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra python3 bsdutils strace xvfb xauth xdotool qt6-translations-l10n locales libc-l10n libuchardet-dev lintian appstream desktop-file-utils man-db dpkg-dev file libglib2.0-bin libicu-dev fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji pkg-config libvectorscan-dev libpcre2-dev dbus python3-pyatspi at-spi2-core"
+PACKAGES="g++ cmake ninja-build qt6-base-dev libxcb1-dev libfontconfig-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra python3 bsdutils strace xvfb xauth xdotool qt6-translations-l10n locales libc-l10n libuchardet-dev lintian appstream desktop-file-utils man-db dpkg-dev file libglib2.0-bin libicu-dev fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji pkg-config libvectorscan-dev libpcre2-dev dbus python3-pyatspi at-spi2-core"
 [ $# -gt 0 ] && PACKAGES="$PACKAGES $*"
 missing=""
 for p in $PACKAGES; do

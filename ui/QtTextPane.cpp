@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QChildEvent>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGlyphRun>
@@ -468,6 +469,16 @@ bool QtTextPane::event(QEvent* event) {
 }
 
 void QtTextPane::keyPressEvent(QKeyEvent* event) {
+    // On X11 the key's rows may be moved on the server (ScrollOnServer); what waits to be
+    // painted (a note the key hid) is painted first, while the text is as it shows.
+    struct Clean {
+        bool& flag;
+        ~Clean() { flag = false; }
+    } clean{keyFrameClean_};
+    if (prepareFrames_ && !event->isAutoRepeat()) {
+        QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+        keyFrameClean_ = true;
+    }
     KeyTaken = false;
     if (OnKeyDown) OnKeyDown(event);
     // The keyboard's ways to the context menu, at the caret.
@@ -494,6 +505,21 @@ void QtTextPane::keyPressEvent(QKeyEvent* event) {
     // release among it). A held key's repeats are painted together, as they queue, so that
     // a page slow to draw does not fall behind the key.
     if (!event->isAutoRepeat()) QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+}
+
+// A widget over the pane (a note) that hides, shows or moves leaves its place to be painted,
+// which rows moved on the server would leave behind.
+void QtTextPane::childEvent(QChildEvent* event) {
+    if (event->added() && event->child()->isWidgetType()) event->child()->installEventFilter(this);
+    QAbstractScrollArea::childEvent(event);
+}
+
+bool QtTextPane::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched != viewport() && (type == QEvent::Hide || type == QEvent::Show ||
+                                  type == QEvent::Move || type == QEvent::Resize))
+        keyFrameClean_ = false;
+    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 void QtTextPane::mousePressEvent(QMouseEvent* event) {
@@ -880,8 +906,9 @@ void QtTextPane::RepaintChanged() {
         painting = true;
     } else {
         if (const int shift = BestShift(shown_, now); shift != 0) {
-            view->scroll(0, -shift * rowHeight_,
-                         QRect(0, Margin, view->width(), view->height() - Margin));
+            const QRect rows(0, Margin, view->width(), view->height() - Margin);
+            if (!prepareFrames_ || !ScrollOnServer(rows, -shift * rowHeight_))
+                view->scroll(0, -shift * rowHeight_, rows);
             shown_ = Shifted(std::move(shown_), shift);
             painting = true;
         }

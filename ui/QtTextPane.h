@@ -130,6 +130,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void childEvent(QChildEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -295,6 +297,9 @@ private:
     void PrepareNextFrame(const QRegion& painted);
     QRect SettlePixel() const { return {viewport()->width() - 1, 0, 1, 1}; }
     bool prepareFrames_ = false;  // on X11
+    bool ScrollOnServer(const QRect& rows, int dy);
+    bool keyFrameClean_ = false;  // in a key's handling, nothing but the pane's rows to paint
+    std::uint32_t copyGc_ = 0, copyGcWindow_ = 0;  // the server's copies' graphics context
     bool preparePending_ = false;
     QRegion paintedUnprepared_;
     std::uint64_t repaints_ = 0;         // RepaintChanged's calls that asked for paint

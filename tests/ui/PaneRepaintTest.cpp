@@ -1,6 +1,7 @@
 // What a key repaints: the pane draws again only the rows a change touched and moves the
 // rows a page moved by, and the page bar only when its handle moves; the pixels on screen
 // (the window's backing store) stay those a full paint of the same state gives.
+#include <QLabel>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -90,6 +91,7 @@ protected:
                 EXPECT_EQ(barPainted.Take(), 0);
             }
             EXPECT_TRUE(OnScreen(view) == Fresh(view));
+            if (!(OnScreen(view) == Fresh(view))) { OnScreen(view).save(QString("/tmp/dbg-s-%1.png").arg(step.name)); Fresh(view).save(QString("/tmp/dbg-f-%1.png").arg(step.name)); }
             if (bar.isVisible()) {
                 EXPECT_TRUE(OnScreen(bar) == Fresh(bar));
             }
@@ -137,6 +139,47 @@ TEST_F(PaneRepaintOnX11, HexPagesMovedByKeysWithPausesShowWhatAFullPaintShows) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
     Start({folder.Write("random.bin", RandomBytes())});
     Run(HexPageSteps(), 30);
+}
+
+// Rows moved on the server, as a terminal moves them: under a label over the rows, which
+// stays where it is; just after it is hidden, where the rows under it wait to be painted; and
+// under another window over some rows, whose pixels the server cannot copy and the pane draws
+// again.
+TEST_F(PaneRepaintOnX11, RowsMovedUnderALabelOrAnotherWindowShowWhatAFullPaintShows) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
+    Start({folder.Write("random.bin", RandomBytes())});
+    QLabel label(QStringLiteral("\u0437\u0430\u043c\u0435\u0442\u043a\u0430"), &Pane());
+    label.setAutoFillBackground(true);
+    label.setGeometry(120, 150, 160, 40);
+    label.show();
+    Run({{"Down under a label", Key(Qt::Key_Down)},
+         {"Down again", Key(Qt::Key_Down)},
+         {"Down just after it is hidden",
+          [&] {
+              label.hide();
+              Key(Qt::Key_Down)();
+          }},
+         {"Up", Key(Qt::Key_Up)}},
+        30);
+    QWidget& view = *Pane().viewport();
+    QWidget cover;
+    cover.setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    cover.setAutoFillBackground(true);
+    cover.setPalette(QPalette(Qt::red));
+    const int row = QFontMetrics(Pane().font()).height();
+    cover.setGeometry(QRect(view.mapToGlobal(QPoint(40, 6 * row)), QSize(200, 2 * row)));
+    cover.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+    QTest::qWait(30);
+    for (int i = 0; i < 3; ++i) {
+        Key(Qt::Key_Down)();
+        QCoreApplication::processEvents();
+        QTest::qWait(30);
+    }
+    cover.hide();
+    QTest::qWait(50);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(OnScreen(view) == Fresh(view));
 }
 
 std::vector<PaneRepaintTest::Step> PaneRepaintTest::HexPageSteps() {

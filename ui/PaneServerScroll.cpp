@@ -1,0 +1,115 @@
+// On X11, the pane's rows moved by whole rows as a terminal moves them: the server copies
+// the window's own pixels, once, while the pane moves the same pixels in its backing store.
+// Qt's own scroll copies them twice on the server (within its pixmap, then to the window).
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QBackingStore>
+#include <QImage>
+#include <QWindow>
+#include <cstring>
+
+#include "QtTextPane.h"
+
+namespace sorvel {
+
+namespace {
+
+// The server's word on a copy whose source it could not read (covered by another window, off
+// the screen): those pixels are drawn again from the backing store.
+class CopyExposures : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_GRAPHICS_EXPOSURE) return false;
+        const auto* exposed = static_cast<const xcb_graphics_exposure_event_t*>(message);
+        const QRect area(exposed->x, exposed->y, exposed->width, exposed->height);
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->internalWinId() != exposed->drawable) continue;
+            for (QtTextPane* pane : top->findChildren<QtTextPane*>()) {
+                QWidget* view = pane->viewport();
+                view->update(area.translated(-view->mapTo(top, QPoint())));
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+bool QtTextPane::ScrollOnServer(const QRect& rows, int dy) {
+    QWidget* view = viewport();
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    QWidget* top = window();
+    QBackingStore* store = top->backingStore();
+    const QWindow* handle = top->windowHandle();
+    // A frame asked for and not yet painted would be moved half drawn.
+    if (x11 == nullptr || store == nullptr || handle == nullptr || handle->format().hasAlpha() ||
+        top->devicePixelRatioF() != 1.0 || !view->isVisible() || paintedRepaints_ != repaints_ ||
+        !keyFrameClean_ || dy == 0 || std::abs(dy) >= rows.height())
+        return false;
+    // A widget over the rows (a note in the corner) would be moved with them: Qt's own scroll
+    // keeps it in place.
+    for (const QObject* child : children()) {
+        const auto* widget = qobject_cast<const QWidget*>(child);
+        if (widget != nullptr && widget != view && widget->isVisible() &&
+            widget->geometry().intersects(view->geometry()))
+            return false;
+    }
+    for (const QObject* child : view->children()) {
+        const auto* widget = qobject_cast<const QWidget*>(child);
+        if (widget != nullptr && widget->isVisible()) return false;
+    }
+
+    const QRect area = rows.translated(view->mapTo(top, QPoint()));
+    auto* image =
+        store->paintDevice() != nullptr && store->paintDevice()->devType() == QInternal::Image
+            ? static_cast<QImage*>(store->paintDevice())
+            : nullptr;
+    if (image == nullptr || image->depth() != 32 || !image->rect().contains(area)) return false;
+    const int kept = area.height() - std::abs(dy);
+    xcb_connection_t* connection = x11->connection();
+    const auto window = static_cast<xcb_window_t>(top->winId());
+    if (copyGc_ == 0 || copyGcWindow_ != window) {
+        static CopyExposures* exposures = [] {
+            auto* filter = new CopyExposures;
+            QCoreApplication::instance()->installNativeEventFilter(filter);
+            return filter;
+        }();
+        (void)exposures;
+        if (copyGc_ != 0) xcb_free_gc(connection, copyGc_);
+        copyGc_ = xcb_generate_id(connection);
+        const uint32_t exposuresOn = 1;
+        xcb_create_gc(connection, copyGc_, window, XCB_GC_GRAPHICS_EXPOSURES, &exposuresOn);
+        copyGcWindow_ = window;
+    }
+    const int from = dy < 0 ? area.top() - dy : area.top();
+    const int to = dy < 0 ? area.top() : area.top() + dy;
+    xcb_copy_area(connection, window, window, copyGc_, static_cast<int16_t>(area.x()),
+                  static_cast<int16_t>(from), static_cast<int16_t>(area.x()),
+                  static_cast<int16_t>(to), static_cast<uint16_t>(area.width()),
+                  static_cast<uint16_t>(kept));
+    xcb_flush(connection);
+    // Begun as a paint, the store waits for the server to have read what it shared.
+    store->beginPaint(area);
+    const auto bytes = static_cast<std::size_t>(area.width()) * 4;
+    const auto line = [&](int y) {
+        return image->bits() + static_cast<qsizetype>(y) * image->bytesPerLine() + area.x() * 4;
+    };
+    if (dy < 0) {
+        for (int i = 0; i < kept; ++i)
+            std::memmove(line(area.top() + i), line(area.top() + i - dy), bytes);
+    } else {
+        for (int i = kept - 1; i >= 0; --i)
+            std::memmove(line(area.top() + i + dy), line(area.top() + i), bytes);
+    }
+    store->endPaint();
+    // The band moved in is drawn.
+    view->update(dy < 0 ? QRect(rows.left(), rows.bottom() + 1 + dy, rows.width(), -dy)
+                        : QRect(rows.left(), rows.top(), rows.width(), dy));
+    return true;
+}
+
+}  // namespace sorvel
