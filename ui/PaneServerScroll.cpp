@@ -16,28 +16,46 @@ namespace sorvel {
 
 namespace {
 
-// The server's word on a copy whose source it could not read (covered by another window, off
-// the screen): those pixels are drawn again from the backing store.
+// The server's word on pixels a copy moved that were not the window's: a copy whose source
+// it could not read (under another window), or a part of the window uncovered before the
+// copy, whose Expose comes after it and would be drawn where the pixels no longer are. Either
+// way the pane's whole view is drawn again from the backing store.
 class CopyExposures : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7F) != XCB_GRAPHICS_EXPOSURE) return false;
-        const auto* exposed = static_cast<const xcb_graphics_exposure_event_t*>(message);
-        const QRect area(exposed->x, exposed->y, exposed->width, exposed->height);
+        const int kind = event->response_type & 0x7F;
+        xcb_window_t window = 0;
+        if (kind == XCB_GRAPHICS_EXPOSURE)
+            window = static_cast<const xcb_graphics_exposure_event_t*>(message)->drawable;
+        else if (kind == XCB_EXPOSE)
+            window = static_cast<const xcb_expose_event_t*>(message)->window;
+        else
+            return false;
         for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->internalWinId() != exposed->drawable) continue;
-            for (QtTextPane* pane : top->findChildren<QtTextPane*>()) {
-                QWidget* view = pane->viewport();
-                view->update(area.translated(-view->mapTo(top, QPoint())));
-            }
+            if (top->internalWinId() != window) continue;
+            for (QtTextPane* pane : top->findChildren<QtTextPane*>())
+                if (kind == XCB_GRAPHICS_EXPOSURE || pane->CopiedAfter(event->sequence))
+                    pane->viewport()->update();
         }
         return false;
     }
 };
 
 }  // namespace
+
+// Whether the server made a copy of this pane's after the request numbered `sequence` (its
+// low 16 bits, as events carry it).
+bool QtTextPane::CopiedAfter(std::uint16_t sequence) const {
+    return copies_ > 0 && static_cast<std::int16_t>(sequence - lastCopy_) < 0;
+}
+
+QtTextPane::~QtTextPane() {
+    if (copyGc_ == 0) return;
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        xcb_free_gc(x11->connection(), copyGc_);
+}
 
 bool QtTextPane::ScrollOnServer(const QRect& rows, int dy) {
     QWidget* view = viewport();
@@ -48,7 +66,8 @@ bool QtTextPane::ScrollOnServer(const QRect& rows, int dy) {
     // A frame asked for and not yet painted would be moved half drawn.
     if (x11 == nullptr || store == nullptr || handle == nullptr || handle->format().hasAlpha() ||
         top->devicePixelRatioF() != 1.0 || !view->isVisible() || paintedRepaints_ != repaints_ ||
-        !keyFrameClean_ || dy == 0 || std::abs(dy) >= rows.height())
+        !keyFrameClean_ || view->nativeParentWidget() != top || dy == 0 ||
+        std::abs(dy) >= rows.height())
         return false;
     // A widget over the rows (a note in the corner) would be moved with them: Qt's own scroll
     // keeps it in place.
@@ -58,10 +77,8 @@ bool QtTextPane::ScrollOnServer(const QRect& rows, int dy) {
             widget->geometry().intersects(view->geometry()))
             return false;
     }
-    for (const QObject* child : view->children()) {
-        const auto* widget = qobject_cast<const QWidget*>(child);
-        if (widget != nullptr && widget->isVisible()) return false;
-    }
+    for (const QObject* child : view->children())
+        if (child->isWidgetType()) return false;
 
     const QRect area = rows.translated(view->mapTo(top, QPoint()));
     auto* image =
@@ -87,10 +104,12 @@ bool QtTextPane::ScrollOnServer(const QRect& rows, int dy) {
     }
     const int from = dy < 0 ? area.top() - dy : area.top();
     const int to = dy < 0 ? area.top() : area.top() + dy;
-    xcb_copy_area(connection, window, window, copyGc_, static_cast<int16_t>(area.x()),
-                  static_cast<int16_t>(from), static_cast<int16_t>(area.x()),
-                  static_cast<int16_t>(to), static_cast<uint16_t>(area.width()),
-                  static_cast<uint16_t>(kept));
+    const xcb_void_cookie_t copy = xcb_copy_area(
+        connection, window, window, copyGc_, static_cast<int16_t>(area.x()),
+        static_cast<int16_t>(from), static_cast<int16_t>(area.x()), static_cast<int16_t>(to),
+        static_cast<uint16_t>(area.width()), static_cast<uint16_t>(kept));
+    lastCopy_ = static_cast<std::uint16_t>(copy.sequence);
+    ++copies_;
     xcb_flush(connection);
     // Begun as a paint, the store waits for the server to have read what it shared.
     store->beginPaint(area);

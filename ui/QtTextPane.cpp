@@ -1,5 +1,6 @@
 #include "QtTextPane.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QBackingStore>
 #include <QChildEvent>
@@ -144,6 +145,11 @@ QtTextPane::QtTextPane(QWidget* parent)
     setFont(mono);
     SetScrollBars(PaneScrollBars::None);
     InstallPaneAccessibility();
+    // A loop run inside a key's handling (a message box) lets anything happen before the
+    // key's rows move: they are then moved as Qt moves them.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance(); dispatcher && prepareFrames_)
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this,
+                [this] { keyFrameClean_ = false; });
 }
 
 void QtTextPane::SetFontSizePoints(int points) {
@@ -511,6 +517,7 @@ void QtTextPane::keyPressEvent(QKeyEvent* event) {
 // which rows moved on the server would leave behind.
 void QtTextPane::childEvent(QChildEvent* event) {
     if (event->added() && event->child()->isWidgetType()) event->child()->installEventFilter(this);
+    if (event->removed()) keyFrameClean_ = false;
     QAbstractScrollArea::childEvent(event);
 }
 

@@ -41,6 +41,10 @@ class QtTextPane : public QAbstractScrollArea, public TextPane {
     Q_OBJECT
 public:
     explicit QtTextPane(QWidget* parent = nullptr);
+    ~QtTextPane() override;
+    // On X11: whether a copy of its rows on the server came after the request numbered
+    // `sequence` (an event's low 16 bits).
+    bool CopiedAfter(std::uint16_t sequence) const;
 
     int Height() const override { return height(); }
     int FontSizePoints() const override { return font().pointSize(); }
@@ -299,6 +303,8 @@ private:
     bool prepareFrames_ = false;  // on X11
     bool ScrollOnServer(const QRect& rows, int dy);
     bool keyFrameClean_ = false;  // in a key's handling, nothing but the pane's rows to paint
+    std::uint16_t lastCopy_ = 0;  // the last copy's request number, as events carry it
+    std::uint64_t copies_ = 0;
     std::uint32_t copyGc_ = 0, copyGcWindow_ = 0;  // the server's copies' graphics context
     bool preparePending_ = false;
     QRegion paintedUnprepared_;

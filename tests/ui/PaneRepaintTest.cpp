@@ -91,7 +91,6 @@ protected:
                 EXPECT_EQ(barPainted.Take(), 0);
             }
             EXPECT_TRUE(OnScreen(view) == Fresh(view));
-            if (!(OnScreen(view) == Fresh(view))) { OnScreen(view).save(QString("/tmp/dbg-s-%1.png").arg(step.name)); Fresh(view).save(QString("/tmp/dbg-f-%1.png").arg(step.name)); }
             if (bar.isVisible()) {
                 EXPECT_TRUE(OnScreen(bar) == Fresh(bar));
             }
@@ -177,6 +176,16 @@ TEST_F(PaneRepaintOnX11, RowsMovedUnderALabelOrAnotherWindowShowWhatAFullPaintSh
         QTest::qWait(30);
     }
     cover.hide();
+    QTest::qWait(50);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(OnScreen(view) == Fresh(view));
+    // Uncovered just before the key, the rows that were under it are moved before their
+    // Expose comes.
+    cover.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+    QTest::qWait(30);
+    cover.hide();
+    Key(Qt::Key_Down)();
     QTest::qWait(50);
     QCoreApplication::processEvents();
     EXPECT_TRUE(OnScreen(view) == Fresh(view));
