@@ -88,6 +88,7 @@ bool QtTextPane::CellImagesReady() {
     if (ink != cellText_ || base != cellBase_) {
         ClearCellImages();
         cellTrust_ = CellTrust::Unknown;
+        cellsCompared_ = 0;
         cellText_ = ink;
         cellBase_ = base;
     }
@@ -98,11 +99,12 @@ bool QtTextPane::CellImagesReady() {
 // A row drawn as text, just painted, against the same row put together from pictures: the
 // pictures are drawn on an image, where the font may blend otherwise than on the window
 // (for one, it keeps sub-pixel colours for a window). Cells with two neighbours each side
-// drawn from pictures are compared; the first row with enough of them decides, until the
-// font or the colours change.
+// drawn from pictures are compared; once enough have been, over one row or more, the pictures
+// are taken, until the font or the colours change.
 void QtTextPane::CheckCellImages(QPainter& painter, const std::u32string& text,
                                  const std::vector<PaneCell>& cells, int y) {
-    if (!CellImagesReady() || cellTrust_ != CellTrust::Unknown) return;
+    // A row needs five cells for one to have two neighbours each side.
+    if (cells.size() < 5 || !CellImagesReady() || cellTrust_ != CellTrust::Unknown) return;
     PlacedCells placed;
     double left = 0;
     if (!PlaceRowCells(text, cells, placed, left)) return;
@@ -110,7 +112,6 @@ void QtTextPane::CheckCellImages(QPainter& painter, const std::u32string& text,
     if (shown.direct == nullptr) return;  // what the text gave cannot be read here
     const RowCanvas composed = RowImageCanvas();
     CopyRowCells(composed, placed);
-    int compared = 0;
     for (qsizetype k = 2; k + 2 < placed.size(); ++k) {
         bool pictured = true;
         for (qsizetype m = k - 2; m <= k + 2; ++m) pictured = pictured && !placed[m].asText;
@@ -123,9 +124,9 @@ void QtTextPane::CheckCellImages(QPainter& painter, const std::u32string& text,
                 cellTrust_ = CellTrust::Refused;
                 return;
             }
-        ++compared;
+        ++cellsCompared_;
     }
-    if (compared >= 8) cellTrust_ = CellTrust::Shown;
+    if (cellsCompared_ >= 8) cellTrust_ = CellTrust::Shown;
 }
 
 // The row's cells in sight with their places and pictures, and where the first one's glyph
@@ -160,9 +161,8 @@ bool QtTextPane::PlaceRowCells(const std::u32string& text, const std::vector<Pan
             text[static_cast<std::size_t>(cell.Start)] == '\t' ||
             (k > first && cell.Column != cells[k - 1].Column + 1))
             return false;
-        // Plain: below Hebrew, or from General Punctuation to Glagolitic.
         const char32_t glyph = PaneGlyphOf(text[static_cast<std::size_t>(cell.Start)]);
-        if (glyph >= 0x0590 && (glyph < 0x2000 || glyph >= 0x2C00)) return false;
+        if (!PlainGlyph(glyph)) return false;
         const CellPicture* picture =
             CellImage(static_cast<char16_t>(glyph), cellPlacesAt_[k - first]);
         if (picture == nullptr) return false;
@@ -396,7 +396,7 @@ QPainter& QtTextPane::CellPainter() {
 // first pixel, on a canvas a few cells wider so as to see where its ink reaches. Null: the
 // font lacks the glyph.
 const QtTextPane::CellPicture* QtTextPane::CellImage(char16_t glyph, const CellPlace& at) {
-    // A plain cell's glyph lies below Hebrew, or from General Punctuation to Glagolitic.
+    // A plain glyph's slot: those below Hebrew, then General Punctuation to Glagolitic.
     const int slot = glyph < 0x0590 ? glyph : glyph - 0x2000 + 0x0590;
     if (at.Place < 0 || slot < 0 || slot >= 0x0590 + 0x0C00) return nullptr;
     const CellPicture*& known =

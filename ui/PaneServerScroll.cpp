@@ -61,13 +61,10 @@ bool QtTextPane::ScrollOnServer(const QRect& rows, int dy) {
     QWidget* view = viewport();
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     QWidget* top = window();
-    QBackingStore* store = top->backingStore();
-    const QWindow* handle = top->windowHandle();
-    // A frame asked for and not yet painted would be moved half drawn.
-    if (x11 == nullptr || store == nullptr || handle == nullptr || handle->format().hasAlpha() ||
-        top->devicePixelRatioF() != 1.0 || !view->isVisible() || paintedRepaints_ != repaints_ ||
-        !keyFrameClean_ || view->nativeParentWidget() != top || dy == 0 ||
-        std::abs(dy) >= rows.height())
+    // (A frame asked for and not yet painted would be moved half drawn.)
+    QBackingStore* store = SharedStore();
+    if (x11 == nullptr || store == nullptr || top->devicePixelRatioF() != 1.0 || !keyFrameClean_ ||
+        view->nativeParentWidget() != top || dy == 0 || std::abs(dy) >= rows.height())
         return false;
     // A widget over the rows (a note in the corner) would be moved with them: Qt's own scroll
     // keeps it in place.
@@ -90,12 +87,10 @@ bool QtTextPane::ScrollOnServer(const QRect& rows, int dy) {
     xcb_connection_t* connection = x11->connection();
     const auto window = static_cast<xcb_window_t>(top->winId());
     if (copyGc_ == 0 || copyGcWindow_ != window) {
-        static CopyExposures* exposures = [] {
-            auto* filter = new CopyExposures;
-            QCoreApplication::instance()->installNativeEventFilter(filter);
-            return filter;
-        }();
-        (void)exposures;
+        static CopyExposures exposures;
+        static bool installed = false;
+        if (!installed) QCoreApplication::instance()->installNativeEventFilter(&exposures);
+        installed = true;
         if (copyGc_ != 0) xcb_free_gc(connection, copyGc_);
         copyGc_ = xcb_generate_id(connection);
         const uint32_t exposuresOn = 1;

@@ -642,8 +642,8 @@ namespace {
 bool IsPlainCell(const std::u32string& text, const PaneCell& cell) {
     if (cell.Width != 1 || cell.End != cell.Start + 1 || cell.RightToLeft) return false;
     const char32_t glyph = PaneGlyphOf(text[static_cast<std::size_t>(cell.Start)]);
-    return text[static_cast<std::size_t>(cell.Start)] != '\t' &&
-           (glyph < 0x0590 || (glyph >= 0x2000 && glyph < 0x2C00)) && AnyFontHas(glyph);
+    return text[static_cast<std::size_t>(cell.Start)] != '\t' && QtTextPane::PlainGlyph(glyph) &&
+           AnyFontHas(glyph);
 }
 
 }  // namespace
@@ -759,6 +759,16 @@ void QtTextPane::paintEvent(QPaintEvent* event) {
     PrepareNextFrame(area);
 }
 
+QBackingStore* QtTextPane::SharedStore() const {
+    QBackingStore* store = window()->backingStore();
+    const QWindow* handle = window()->windowHandle();
+    // A store with alpha clears what a paint begins on.
+    if (!prepareFrames_ || store == nullptr || handle == nullptr || handle->format().hasAlpha() ||
+        !viewport()->isVisible() || paintedRepaints_ != repaints_)
+        return nullptr;
+    return store;
+}
+
 void QtTextPane::PrepareNextFrame(const QRegion& painted) {
     if (!prepareFrames_) return;
     paintedUnprepared_ += painted;
@@ -770,14 +780,10 @@ void QtTextPane::PrepareNextFrame(const QRegion& painted) {
     QTimer::singleShot(After, Qt::PreciseTimer, this, [this] {
         preparePending_ = false;
         QWidget* view = viewport();
-        QBackingStore* store = window()->backingStore();
-        const QWindow* handle = window()->windowHandle();
         // A frame asked for and not yet painted waits, as it would have; its paint readies
-        // the next with what this one painted. A store with alpha clears what a paint begins
-        // on.
-        if (!store || !handle || handle->format().hasAlpha() || !view->isVisible() ||
-            paintedRepaints_ != repaints_)
-            return;
+        // the next with what this one painted.
+        QBackingStore* store = SharedStore();
+        if (store == nullptr) return;
         const QPoint at = view->mapTo(window(), QPoint());
         const QRegion rows =
             (paintedUnprepared_ & QRect(0, Margin, view->width(), view->height() - Margin))
@@ -1005,6 +1011,7 @@ void QtTextPane::changeEvent(QEvent* event) {
         ClearCellImages();
         cellPhaseClass_.clear();
         cellTrust_ = CellTrust::Unknown;
+        cellsCompared_ = 0;
         rowHeight_ = std::max(1, static_cast<int>(std::ceil(metrics.lineSpacing())));
         ascent_ = static_cast<int>(std::round(metrics.ascent()));
         Relayout();

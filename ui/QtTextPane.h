@@ -6,6 +6,7 @@
 // Threading: a widget: GUI thread only.
 
 #include <QAbstractScrollArea>
+#include <QBackingStore>
 #include <QBasicTimer>
 #include <QImage>
 #include <QPainter>
@@ -45,6 +46,10 @@ public:
     // On X11: whether a copy of its rows on the server came after the request numbered
     // `sequence` (an event's low 16 bits).
     bool CopiedAfter(std::uint16_t sequence) const;
+    // A glyph of a plain cell: below Hebrew, or from General Punctuation to Glagolitic.
+    static bool PlainGlyph(char32_t glyph) {
+        return glyph < 0x0590 || (glyph >= 0x2000 && glyph < 0x2C00);
+    }
 
     int Height() const override { return height(); }
     int FontSizePoints() const override { return font().pointSize(); }
@@ -208,6 +213,9 @@ private:
         QImage* direct;
         QRgb* Line(int line) const { return first + static_cast<std::size_t>(line) * lineStride; }
     };
+    // The window's store, where it shares its pixels with the server and a paint may begin on
+    // it: none while a frame asked for is not yet painted, or the pane is hidden.
+    QBackingStore* SharedStore() const;
     bool CellImagesReady();
     void CheckCellImages(QPainter& painter, const std::u32string& text,
                          const std::vector<PaneCell>& cells, int y);
@@ -305,6 +313,7 @@ private:
     bool keyFrameClean_ = false;  // in a key's handling, nothing but the pane's rows to paint
     std::uint16_t lastCopy_ = 0;  // the last copy's request number, as events carry it
     std::uint64_t copies_ = 0;
+    int cellsCompared_ = 0;  // by CheckCellImages, for this font and these colours
     std::uint32_t copyGc_ = 0, copyGcWindow_ = 0;  // the server's copies' graphics context
     bool preparePending_ = false;
     QRegion paintedUnprepared_;
