@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QWindow>
-#include <cstring>
+#include <utility>
 
 #include "QtTextPane.h"
 
@@ -106,24 +108,46 @@ bool QtTextPane::ScrollOnServer(const QRect& rows, int dy) {
     lastCopy_ = static_cast<std::uint16_t>(copy.sequence);
     ++copies_;
     xcb_flush(connection);
-    // Begun as a paint, the store waits for the server to have read what it shared.
+    // The store's pixels are not moved here: what the key changes is painted and flushed
+    // first, while the server copies, and the rest is drawn in the store afterwards
+    // (DrawStaleRows). Begun as a paint, the store takes the area out of what it serves from
+    // its pixmap on the server, which still holds the rows where they were.
     store->beginPaint(area);
-    const auto bytes = static_cast<std::size_t>(area.width()) * 4;
-    const auto line = [&](int y) {
-        return image->bits() + static_cast<qsizetype>(y) * image->bytesPerLine() + area.x() * 4;
-    };
-    if (dy < 0) {
-        for (int i = 0; i < kept; ++i)
-            std::memmove(line(area.top() + i), line(area.top() + i - dy), bytes);
-    } else {
-        for (int i = kept - 1; i >= 0; --i)
-            std::memmove(line(area.top() + i + dy), line(area.top() + i), bytes);
-    }
     store->endPaint();
-    // The band moved in is drawn.
+    staleRows_ += rows;
     view->update(dy < 0 ? QRect(rows.left(), rows.bottom() + 1 + dy, rows.width(), -dy)
                         : QRect(rows.left(), rows.top(), rows.width(), dy));
     return true;
+}
+
+void QtTextPane::DrawStaleRows() {
+    if (staleRows_.isEmpty()) return;
+    const QRegion stale = std::exchange(staleRows_, QRegion());
+    QWidget* view = viewport();
+    QBackingStore* store = window()->backingStore();
+    QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
+    if (device == nullptr || device->devType() != QInternal::Image || !view->isVisible() ||
+        view->nativeParentWidget() != window() || window()->devicePixelRatioF() != 1.0) {
+        view->update(stale);  // drawn and flushed as any paint
+        return;
+    }
+    auto* image = static_cast<QImage*>(device);
+    const QPoint at = view->mapTo(window(), QPoint());
+    const QRegion there = stale.translated(at);
+    // Begun as a paint, the store waits for the server to have read what it shared there.
+    store->beginPaint(there);
+    QPaintEngine* engine = image->paintEngine();
+    // Painted as Qt paints the pane, within the area as its bounds.
+    engine->setSystemClip(there);
+    {
+        QPainter painter(image);
+        painter.translate(at);
+        painter.setFont(font());
+        PaintRows(painter, stale);
+    }
+    engine->setSystemClip(QRegion());
+    store->endPaint();
+    PrepareNextFrame(stale);
 }
 
 }  // namespace sorvel

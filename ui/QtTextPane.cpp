@@ -149,7 +149,12 @@ QtTextPane::QtTextPane(QWidget* parent)
     // key's rows move: they are then moved as Qt moves them.
     if (auto* dispatcher = QAbstractEventDispatcher::instance(); dispatcher && prepareFrames_)
         connect(dispatcher, &QAbstractEventDispatcher::awake, this,
-                [this] { keyFrameClean_ = false; });
+                [this] {
+                    keyFrameClean_ = false;
+                    // A loop run before the key's frame was painted: what the store holds
+                    // of the moved rows is painted and flushed as anything else.
+                    if (!staleRows_.isEmpty()) viewport()->update(std::exchange(staleRows_, {}));
+                });
 }
 
 void QtTextPane::SetFontSizePoints(int points) {
@@ -477,10 +482,15 @@ bool QtTextPane::event(QEvent* event) {
 void QtTextPane::keyPressEvent(QKeyEvent* event) {
     // On X11 the key's rows may be moved on the server (ScrollOnServer); what waits to be
     // painted (a note the key hid) is painted first, while the text is as it shows.
+    // Whichever way the key leaves, the rows the server moved are drawn in the store after
+    // its frame.
     struct Clean {
-        bool& flag;
-        ~Clean() { flag = false; }
-    } clean{keyFrameClean_};
+        QtTextPane& pane;
+        ~Clean() {
+            pane.keyFrameClean_ = false;
+            pane.DrawStaleRows();
+        }
+    } clean{*this};
     if (prepareFrames_ && !event->isAutoRepeat()) {
         QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
         keyFrameClean_ = true;
@@ -653,7 +663,11 @@ bool IsPlainCell(const std::u32string& text, const PaneCell& cell) {
 // every other cluster by itself, which lets the font fall back for it.
 void QtTextPane::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
-    const QRegion& area = event->region();
+    PaintRows(painter, event->region());
+    PrepareNextFrame(event->region());
+}
+
+void QtTextPane::PaintRows(QPainter& painter, const QRegion& area) {
     const QPalette& colours = palette();
     const std::u32string& text = layout_.Text();
     const std::int64_t selStart = SelStart();
@@ -753,10 +767,10 @@ void QtTextPane::paintEvent(QPaintEvent* event) {
         }
         if (unselected) CheckCellImages(painter, text, cells, y);
     }
+    staleRows_ -= area;
     painter.setClipping(false);
     painter.fillRect(QRect(0, below, static_cast<int>(width), viewport()->height() - below), base);
     if (hasFocus() && caretShown_) painter.fillRect(CaretRect(), colours.brush(QPalette::Text));
-    PrepareNextFrame(area);
 }
 
 QBackingStore* QtTextPane::SharedStore() const {
@@ -920,7 +934,10 @@ void QtTextPane::RepaintChanged() {
     } else {
         if (const int shift = BestShift(shown_, now); shift != 0) {
             const QRect rows(0, Margin, view->width(), view->height() - Margin);
-            if (!prepareFrames_ || !ScrollOnServer(rows, -shift * rowHeight_))
+            // (Qt's scroll would move the store's pixels, not all of them current.)
+            if (!staleRows_.isEmpty())
+                view->update(rows);
+            else if (!prepareFrames_ || !ScrollOnServer(rows, -shift * rowHeight_))
                 view->scroll(0, -shift * rowHeight_, rows);
             shown_ = Shifted(std::move(shown_), shift);
             painting = true;

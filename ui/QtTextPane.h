@@ -136,6 +136,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void PaintRows(QPainter& painter, const QRegion& area);
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -310,6 +311,10 @@ private:
     QRect SettlePixel() const { return {viewport()->width() - 1, 0, 1, 1}; }
     bool prepareFrames_ = false;  // on X11
     bool ScrollOnServer(const QRect& rows, int dy);
+    // Where the backing store still holds the rows as they were before the server moved
+    // them: drawn again in the store once the key's frame is flushed, off the key's way.
+    QRegion staleRows_;
+    void DrawStaleRows();
     bool keyFrameClean_ = false;  // in a key's handling, nothing but the pane's rows to paint
     std::uint16_t lastCopy_ = 0;  // the last copy's request number, as events carry it
     std::uint64_t copies_ = 0;

@@ -173,3 +173,7 @@ uint32_t xkb_state_key_get_one_sym(void* state, uint32_t key) {
     Note("xkb %u", key);
     return next(state, key);
 }
+
+/* A note of the program's own (a trace build calls it through dlsym). */
+void keytrace_note(const char* what);
+void keytrace_note(const char* what) { Note("%s", what); }
