@@ -22,6 +22,7 @@
 #include <cmath>
 #include <limits>
 
+#include "DisplayWake.h"
 #include "FontCoverage.h"
 #include "LaterText.h"
 #include "PaneAccessible.h"
@@ -147,6 +148,7 @@ QtTextPane::QtTextPane(QWidget* parent)
     InstallPaneAccessibility();
     // A loop run inside a key's handling (a message box) lets anything happen before the
     // key's rows move: they are then moved as Qt moves them.
+    if (prepareFrames_) WakeOnDisplayInput();
     if (auto* dispatcher = QAbstractEventDispatcher::instance(); dispatcher && prepareFrames_)
         connect(dispatcher, &QAbstractEventDispatcher::awake, this,
                 [this] {
