@@ -189,6 +189,19 @@ TEST_F(PaneRepaintOnX11, RowsMovedUnderALabelOrAnotherWindowShowWhatAFullPaintSh
     QTest::qWait(50);
     QCoreApplication::processEvents();
     EXPECT_TRUE(OnScreen(view) == Fresh(view));
+    // Uncovered after the keys, the rows show what the window's store holds of them.
+    for (int i = 0; i < 3; ++i) {
+        Key(Qt::Key_Down)();
+        QCoreApplication::processEvents();
+        QTest::qWait(30);
+    }
+    cover.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+    QTest::qWait(30);
+    cover.hide();
+    QTest::qWait(50);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(OnScreen(view) == Fresh(view));
 }
 
 std::vector<PaneRepaintTest::Step> PaneRepaintTest::HexPageSteps() {
