@@ -15,6 +15,10 @@ namespace sorvel {
 
 namespace {
 
+// The pixels of ink a picture keeps beside its cell, each side: a glyph reaching further is
+// drawn as text.
+constexpr int MostSpill = 4;
+
 // A few pixels, a cell's line: copied inline, a call each would cost more than the copy.
 void CopyPixels(QRgb* to, const QRgb* from, int count) {
     for (; count >= 8; count -= 8, to += 8, from += 8) std::memcpy(to, from, 8 * sizeof(QRgb));
@@ -46,16 +50,33 @@ void QtTextPane::SetCellImages(bool on) {
 // False, having drawn nothing: the row holds a cell that is not plain, or a glyph the font
 // lacks.
 bool QtTextPane::DrawRowFromCellImages(QPainter& painter, const std::u32string& text,
-                                       const std::vector<PaneCell>& cells, int y) {
+                                       const std::vector<PaneCell>& cells, int y,
+                                       const QRect& needed) {
     if (!CellImagesReady() || cellTrust_ != CellTrust::Shown) return false;
     PlacedCells placed;
     double left = 0;
     if (!PlaceRowCells(text, cells, placed, left)) return false;
     const int width = viewport()->width();
     const RowCanvas canvas = RowCanvasAt(painter, y);
-    CopyRowCells(canvas, placed);
-    if (canvas.direct == nullptr)
-        painter.drawImage(QPoint(0, y), rowImage_, QRect(0, 0, width, rowHeight_));
+    if (canvas.direct != nullptr) {
+        CopyRowCells(canvas, placed);
+    } else {
+        // Put together in the row's image only as far as the part painted needs (a caret's
+        // column, say): the cells over it, and those whose spills may reach it.
+        const int from = std::clamp(needed.left(), 0, width);
+        const int to = std::clamp(needed.right() + 1, from, width);
+        const auto reach = [](const PlacedCell& cell) {
+            return std::pair(cell.place->Edge - MostSpill,
+                             cell.place->Edge + cell.place->Span + MostSpill);
+        };
+        qsizetype first = 0, last = placed.size() - 1;
+        while (first < last && reach(placed[first]).second <= from) ++first;
+        while (last > first && reach(placed[last]).first >= to) --last;
+        PlacedCells part;
+        part.append(placed.constData() + first, last - first + 1);
+        CopyRowCells(canvas, part);
+        painter.drawImage(QPoint(from, y), rowImage_, QRect(from, 0, to - from, rowHeight_));
+    }
     // The cells drawn as text, in one run that leaves out the others: each glyph where the
     // row's run would put it, and in its order, so that the blends are the same.
     QVarLengthArray<quint32, 256> indexes;
@@ -437,7 +458,6 @@ const QtTextPane::CellPicture* QtTextPane::CellImage(char16_t glyph, const CellP
     stored.inkRight = inkRight - pad;
     // Ink at the canvas's edge may go further than the canvas shows.
     if (inkLeft == 0 || inkRight == width) stored.inkRight = 1 << 20;
-    constexpr int MostSpill = 4;
     const int spillLeft = std::max(0, pad - inkLeft),
               spillRight = std::max(0, inkRight - pad - span);
     if (stored.inkRight < (1 << 20) && span < 64 && spillLeft <= MostSpill &&

@@ -150,13 +150,12 @@ QtTextPane::QtTextPane(QWidget* parent)
     // key's rows move: they are then moved as Qt moves them.
     if (prepareFrames_) WakeOnDisplayInput();
     if (auto* dispatcher = QAbstractEventDispatcher::instance(); dispatcher && prepareFrames_)
-        connect(dispatcher, &QAbstractEventDispatcher::awake, this,
-                [this] {
-                    keyFrameClean_ = false;
-                    // A loop run before the key's frame was painted: what the store holds
-                    // of the moved rows is painted and flushed as anything else.
-                    if (!staleRows_.isEmpty()) viewport()->update(std::exchange(staleRows_, {}));
-                });
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] {
+            keyFrameClean_ = false;
+            // A loop run before the key's frame was painted: what the store holds
+            // of the moved rows is painted and flushed as anything else.
+            if (!staleRows_.isEmpty()) viewport()->update(std::exchange(staleRows_, {}));
+        });
 }
 
 void QtTextPane::SetFontSizePoints(int points) {
@@ -705,7 +704,8 @@ void QtTextPane::PaintRows(QPainter& painter, const QRegion& area) {
         const bool unselected =
             !breakSelected && !cells.empty() &&
             (selEnd <= selStart || selEnd <= cells.front().Start || selStart >= cells.back().End);
-        if (unselected && DrawRowFromCellImages(painter, text, cells, y)) {
+        if (unselected &&
+            DrawRowFromCellImages(painter, text, cells, y, (area & band).boundingRect())) {
             ++cellImageRows_;
             continue;
         }

@@ -177,8 +177,9 @@ private:
     bool BreakSelected(std::int64_t r, std::int64_t selStart, std::int64_t selEnd) const;
     int ViewRows() const;  // the rows that reach into the viewport, the last maybe in part
     void DrawPlainRun(QPainter& painter, QPointF origin, const QString& glyphs) const;
+    // `needed`: the part of the row's band to be painted.
     bool DrawRowFromCellImages(QPainter& painter, const std::u32string& text,
-                               const std::vector<PaneCell>& cells, int y);
+                               const std::vector<PaneCell>& cells, int y, const QRect& needed);
     struct CellPicture {
         // The cell's pixels, a line after another, each a whole stride; null: the glyph's ink
         // goes further than a few pixels out of the cell (it is drawn as text).

@@ -388,6 +388,11 @@ TEST_F(PaneRepaintTest, CellImagesGiveThePixelsOfTheText) {
             ASSERT_EQ(shown.size(), text.size());
             EXPECT_EQ(differing(cells, text), 0);
             EXPECT_EQ(differing(shown, text), 0);
+            // Painted again in strips a pixel wide, as a caret's place is: a row put together
+            // only as far as a strip needs, with the neighbours' ink that reaches into it.
+            const int strips = 10 * QFontMetrics(Pane().font()).horizontalAdvance(QChar('0'));
+            for (int x = 0; x < strips; ++x) view.repaint(QRect(x, 0, 1, view.height()));
+            EXPECT_EQ(differing(OnScreen(view), text), 0);
         }
     }
 }
