@@ -896,8 +896,9 @@ std::vector<ShownRow> QtTextPane::CurrentRows() const {
     const std::int64_t selEnd = selStart + SelLength();
     const QRectF caret = hasFocus() && caretShown_ ? CaretRect() : QRectF();
     const std::int64_t caretRow = caret.isNull() ? -1 : layout_.RowOf(caret_);
-    std::vector<ShownRow> shown(static_cast<std::size_t>(ViewRows()),
-                                ShownRow({}, 0, 0, 0, 0, 0, false, -1));
+    ShownRow blank({}, 0, 0, 0, 0, 0, false, -1);
+    blank.Columns = 0;
+    std::vector<ShownRow> shown(static_cast<std::size_t>(ViewRows()), blank);
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const std::int64_t r = top + static_cast<std::int64_t>(i);
         if (r >= rows) break;  // blank below the text
@@ -917,8 +918,19 @@ std::vector<ShownRow> QtTextPane::CurrentRows() const {
                 .substr(static_cast<std::size_t>(row.Start), static_cast<std::size_t>(length)),
             row.Start, textRevision_, layout_.RowIndent(r), from, to, breakSelected,
             r == caretRow ? caret.x() : -1);
+        // (A row far longer than a view is taken to fill it: its columns are not counted.)
+        if (length <= static_cast<std::int64_t>(HeldRowChars))
+            shown[i].Columns = layout_.RowColumns(r);
     }
     return shown;
+}
+
+int QtTextPane::RowReach(const ShownRow& was, const ShownRow& is) const {
+    const int width = viewport()->width();
+    if (was.Columns < 0 || is.Columns < 0) return width;
+    const double columns = static_cast<double>(std::max(was.Columns, is.Columns) + 3);
+    const double right = std::ceil(RowX() + columns * charWidth_) + 4;
+    return static_cast<int>(std::clamp(right, 0.0, static_cast<double>(width)));
 }
 
 // A new page that is the old one moved by whole rows is moved on screen (the backing store's
@@ -936,10 +948,15 @@ void QtTextPane::RepaintChanged() {
     } else {
         if (const int shift = BestShift(shown_, now); shift != 0) {
             const QRect rows(0, Margin, view->width(), view->height() - Margin);
+            // Only as wide as the rows reach: past them both frames show the background.
+            int reach = 0;
+            for (const ShownRow& row : shown_) reach = std::max(reach, RowReach(row, row));
             // (Qt's scroll would move the store's pixels, not all of them current.)
             if (!staleRows_.isEmpty())
                 view->update(rows);
-            else if (!prepareFrames_ || !ScrollOnServer(rows, -shift * rowHeight_))
+            else if (!prepareFrames_ ||
+                     !ScrollOnServer(QRect(rows.left(), rows.top(), reach, rows.height()),
+                                     -shift * rowHeight_))
                 view->scroll(0, -shift * rowHeight_, rows);
             shown_ = Shifted(std::move(shown_), shift);
             painting = true;
@@ -958,7 +975,7 @@ void QtTextPane::RepaintChanged() {
                 changed += caretBox(at, was.CaretX);
                 changed += caretBox(at, is.CaretX);
             } else {
-                changed += QRect(0, Margin + at * rowHeight_, view->width(), rowHeight_);
+                changed += QRect(0, Margin + at * rowHeight_, RowReach(was, is), rowHeight_);
             }
         }
         if (!changed.isEmpty()) {

@@ -309,6 +309,9 @@ private:
     // trip is made through a pixel of the top margin that every frame repaints, outside the
     // rows that scroll: the next paint has nothing shared to wait for.
     void PrepareNextFrame(const QRegion& painted);
+    // How far right (in the viewport's pixels) a row may draw that looks as `was` or as `is`:
+    // their columns, and a few cells more for a caret, a selected break or a glyph's overhang.
+    int RowReach(const ShownRow& was, const ShownRow& is) const;
     QRect SettlePixel() const { return {viewport()->width() - 1, 0, 1, 1}; }
     bool prepareFrames_ = false;  // on X11
     bool ScrollOnServer(const QRect& rows, int dy);

@@ -35,6 +35,9 @@ struct ShownRow {
     std::int64_t SelTo = 0;
     bool BreakSelected = false;  // the line break after the row, shown as a selected cell
     double CaretX = -1;          // where the caret is drawn, in pixels; -1: not in this row
+    // The columns its cells take, its indent counted: beyond them (and the cells a caret or a
+    // selected break takes after them) it draws nothing but the background. -1: not known.
+    std::int64_t Columns = -1;
 
     ShownRow() = default;
     // `chars` lie at `start` in the text of `revision`.
