@@ -57,7 +57,8 @@ bool QtTextPane::DrawRowFromCellImages(QPainter& painter, const std::u32string& 
     double left = 0;
     if (!PlaceRowCells(text, cells, placed, left)) return false;
     const int width = viewport()->width();
-    const RowCanvas canvas = RowCanvasAt(painter, y);
+    const RowCanvas canvas =
+        RowCanvasAt(painter, y, placed.back().place->Edge + placed.back().place->Span + MostSpill);
     if (canvas.direct != nullptr) {
         CopyRowCells(canvas, placed);
     } else {
@@ -129,7 +130,8 @@ void QtTextPane::CheckCellImages(QPainter& painter, const std::u32string& text,
     PlacedCells placed;
     double left = 0;
     if (!PlaceRowCells(text, cells, placed, left)) return;
-    const RowCanvas shown = RowCanvasAt(painter, y);
+    const RowCanvas shown =
+        RowCanvasAt(painter, y, placed.back().place->Edge + placed.back().place->Span + MostSpill);
     if (shown.direct == nullptr) return;  // what the text gave cannot be read here
     const RowCanvas composed = RowImageCanvas();
     CopyRowCells(composed, placed);
@@ -249,28 +251,31 @@ void QtTextPane::MarkCellsDrawnAsText(PlacedCells& placed) {
 
 // Straight into the window's pixels when the paint covers the whole band there; otherwise
 // into an image of the band, drawn as one inside the clip.
-QtTextPane::RowCanvas QtTextPane::RowCanvasAt(QPainter& painter, int y) {
-    const QRect band(0, y, viewport()->width(), rowHeight_);
+QtTextPane::RowCanvas QtTextPane::RowCanvasAt(QPainter& painter, int y, int reach) {
+    const int width = viewport()->width();
     QPaintEngine* engine = painter.paintEngine();
     if (engine != nullptr && engine->paintDevice() != nullptr &&
         engine->paintDevice()->devType() == QInternal::Image) {
         auto* image = static_cast<QImage*>(engine->paintDevice());
         const QTransform& transform = painter.deviceTransform();
         const QPoint shift(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
-        const QRect there = band.translated(shift);
         const QImage::Format format = image->format();
         const QRegion clip = engine->systemClip();
+        // The band as far as the paint covers it: a row painted only as far as it reaches.
+        const int covered = std::min(width, clip.boundingRect().right() + 1 - shift.x());
+        const QRect there = QRect(0, y, covered, rowHeight_).translated(shift);
         if ((format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
              format == QImage::Format_ARGB32_Premultiplied) &&
             transform.type() == QTransform::TxTranslate && transform.dx() == shift.x() &&
             transform.dy() == shift.y() && image->devicePixelRatio() == 1.0 &&
             painter.opacity() == 1.0 &&
             painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
-            image->rect().contains(there) && !clip.isEmpty() && (QRegion(there) - clip).isEmpty()) {
+            covered >= std::min(reach, width) && image->rect().contains(there) && !clip.isEmpty() &&
+            (QRegion(there) - clip).isEmpty()) {
             const auto stride = static_cast<std::size_t>(image->bytesPerLine()) / sizeof(QRgb);
             return {reinterpret_cast<QRgb*>(image->bits()) +
                         static_cast<std::size_t>(there.y()) * stride + there.x(),
-                    stride, image};
+                    stride, image, covered};
         }
     }
     return RowImageCanvas();
@@ -280,13 +285,14 @@ QtTextPane::RowCanvas QtTextPane::RowImageCanvas() {
     if (rowImage_.width() != viewport()->width() || rowImage_.height() != rowHeight_)
         rowImage_ = QImage(viewport()->width(), rowHeight_, QImage::Format_RGB32);
     return {reinterpret_cast<QRgb*>(rowImage_.bits()),
-            static_cast<std::size_t>(rowImage_.bytesPerLine()) / sizeof(QRgb), nullptr};
+            static_cast<std::size_t>(rowImage_.bytesPerLine()) / sizeof(QRgb), nullptr,
+            rowImage_.width()};
 }
 
 // The band's background beside the cells, the cells' pictures (those drawn as text filled),
 // then the spills, over the background or over a cell drawn as text, which comes after them.
 void QtTextPane::CopyRowCells(const RowCanvas& canvas, const PlacedCells& placed) const {
-    const int width = viewport()->width();
+    const int width = canvas.width;
     const QRgb base = cellBase_ | 0xff000000u;
     // Only cells drawn as text reach out of the band; what of them lies there is not written.
     const int from = std::clamp(placed.front().place->Edge, 0, width);

@@ -213,6 +213,7 @@ private:
         QRgb* first;
         std::size_t lineStride;
         QImage* direct;
+        int width;  // of each line, what may be written
         QRgb* Line(int line) const { return first + static_cast<std::size_t>(line) * lineStride; }
     };
     // The window's store, where it shares its pixels with the server and a paint may begin on
@@ -225,7 +226,8 @@ private:
     bool PlaceRowCells(const std::u32string& text, const std::vector<PaneCell>& cells,
                        PlacedCells& placed, double& left);
     void MarkCellsDrawnAsText(PlacedCells& placed);
-    RowCanvas RowCanvasAt(QPainter& painter, int y);
+    // Direct when the paint covers the band as far right as `reach` at least.
+    RowCanvas RowCanvasAt(QPainter& painter, int y, int reach);
     void CopyRowCells(const RowCanvas& canvas, const PlacedCells& placed) const;
     int CellPlaceOf(double phase, int span);
     void FindPhaseClasses();
