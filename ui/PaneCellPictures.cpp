@@ -260,8 +260,9 @@ QtTextPane::RowCanvas QtTextPane::RowCanvasAt(QPainter& painter, int y, int reac
         const QTransform& transform = painter.deviceTransform();
         const QPoint shift(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
         const QImage::Format format = image->format();
-        const QRegion clip = engine->systemClip();
         // The band as far as the paint covers it: a row painted only as far as it reaches.
+        const QRegion clip =
+            engine->systemClip() & QRect(0, y, width, rowHeight_).translated(shift);
         const int covered = std::min(width, clip.boundingRect().right() + 1 - shift.x());
         const QRect there = QRect(0, y, covered, rowHeight_).translated(shift);
         if ((format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
