@@ -314,7 +314,7 @@ private:
     // How far right (in the viewport's pixels) a row may draw that looks as `was` or as `is`:
     // their columns, and a few cells more for a caret, a selected break or a glyph's overhang.
     int RowReach(const ShownRow& was, const ShownRow& is) const;
-    QRect SettlePixel() const { return {viewport()->width() - 1, 0, 1, 1}; }
+    QRect SettlePixel() const { return {0, 0, 1, 1}; }
     bool prepareFrames_ = false;  // on X11
     bool ScrollOnServer(const QRect& rows, int dy);
     // Where the backing store still holds the rows as they were before the server moved
