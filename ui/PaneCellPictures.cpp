@@ -51,7 +51,7 @@ void QtTextPane::SetCellImages(bool on) {
 // lacks.
 bool QtTextPane::DrawRowFromCellImages(QPainter& painter, const std::u32string& text,
                                        const std::vector<PaneCell>& cells, int y,
-                                       const QRect& needed) {
+                                       const QRect& needed, TextCells& later) {
     if (!CellImagesReady() || cellTrust_ != CellTrust::Shown) return false;
     PlacedCells placed;
     double left = 0;
@@ -79,23 +79,32 @@ bool QtTextPane::DrawRowFromCellImages(QPainter& painter, const std::u32string& 
         painter.drawImage(QPoint(from, y), rowImage_, QRect(from, 0, to - from, rowHeight_));
     }
     // The cells drawn as text, in one run that leaves out the others: each glyph where the
-    // row's run would put it, and in its order, so that the blends are the same.
-    QVarLengthArray<quint32, 256> indexes;
-    QVarLengthArray<QPointF, 256> positions;
+    // row's run would put it, and in its order, so that the blends are the same. Glyphs that
+    // stay in the band go with the paint's other rows' after them, as no row reaches another.
+    bool inBand = true;
+    for (const PlacedCell& cell : placed) inBand = inBand && (!cell.asText || cell.picture->inBand);
+    TextCells own;
+    TextCells& run = inBand ? later : own;
     for (qsizetype k = 0; k < placed.size(); ++k)
         if (placed[k].asText) {
-            indexes.push_back(placed[k].picture->glyphIndex);
-            positions.push_back(QPointF(static_cast<double>(k) * charWidth_, 0));
+            run.indexes.push_back(placed[k].picture->glyphIndex);
+            run.positions.push_back(
+                QPointF(left + static_cast<double>(k) * charWidth_, y + ascent_));
         }
-    if (!indexes.isEmpty()) {
-        painter.setPen(palette().color(QPalette::Text));
-        QGlyphRun run;
-        run.setRawFont(rawFont_);
-        run.setRawData(indexes.constData(), positions.constData(),
-                       static_cast<int>(indexes.size()));
-        painter.drawGlyphRun(QPointF(left, y + ascent_), run);
-    }
+    DrawTextCells(painter, own);
     return true;
+}
+
+void QtTextPane::DrawTextCells(QPainter& painter, TextCells& cells) const {
+    if (cells.indexes.isEmpty()) return;
+    painter.setPen(palette().color(QPalette::Text));
+    QGlyphRun run;
+    run.setRawFont(rawFont_);
+    run.setRawData(cells.indexes.constData(), cells.positions.constData(),
+                   static_cast<int>(cells.indexes.size()));
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    cells.indexes.clear();
+    cells.positions.clear();
 }
 
 // Pictures for the pane's colours, when they can stand for the text: one cell's is its own
@@ -462,6 +471,8 @@ const QtTextPane::CellPicture* QtTextPane::CellImage(char16_t glyph, const CellP
     if (inkRight == 0) inkLeft = inkRight = pad;  // no ink
     stored.span = span;
     stored.glyphIndex = glyphIndex;
+    const QRectF ink = rawFont_.boundingRect(glyphIndex);
+    stored.inBand = ascent_ + ink.top() >= 1 && ascent_ + ink.bottom() <= rowHeight_ - 1;
     stored.inkRight = inkRight - pad;
     // Ink at the canvas's edge may go further than the canvas shows.
     if (inkLeft == 0 || inkRight == width) stored.inkRight = 1 << 20;

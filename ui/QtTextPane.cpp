@@ -690,6 +690,7 @@ void QtTextPane::PaintRows(QPainter& painter, const QRegion& area) {
     cellImageRows_ = 0;
     painter.fillRect(QRect(0, 0, static_cast<int>(width), Margin), base);
     int below = Margin;  // where the rows end
+    TextCells textCells;
     for (std::int64_t r = TopLine(); r < rows; ++r) {
         const int y = Margin + static_cast<int>(r - TopLine()) * rowHeight_;
         if (y >= viewport()->height()) break;
@@ -704,8 +705,8 @@ void QtTextPane::PaintRows(QPainter& painter, const QRegion& area) {
         const bool unselected =
             !breakSelected && !cells.empty() &&
             (selEnd <= selStart || selEnd <= cells.front().Start || selStart >= cells.back().End);
-        if (unselected &&
-            DrawRowFromCellImages(painter, text, cells, y, (area & band).boundingRect())) {
+        if (unselected && DrawRowFromCellImages(painter, text, cells, y,
+                                                (area & band).boundingRect(), textCells)) {
             ++cellImageRows_;
             continue;
         }
@@ -771,6 +772,7 @@ void QtTextPane::PaintRows(QPainter& painter, const QRegion& area) {
     }
     staleRows_ -= area;
     painter.setClipping(false);
+    DrawTextCells(painter, textCells);
     painter.fillRect(QRect(0, below, static_cast<int>(width), viewport()->height() - below), base);
     if (hasFocus() && caretShown_) painter.fillRect(CaretRect(), colours.brush(QPalette::Text));
 }

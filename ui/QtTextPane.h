@@ -177,9 +177,17 @@ private:
     bool BreakSelected(std::int64_t r, std::int64_t selStart, std::int64_t selEnd) const;
     int ViewRows() const;  // the rows that reach into the viewport, the last maybe in part
     void DrawPlainRun(QPainter& painter, QPointF origin, const QString& glyphs) const;
+    // The glyphs of a paint's rows drawn as text, drawn in one run after the rows: a run's
+    // setting up costs more than a few glyphs. Only glyphs whose ink stays in their rows.
+    struct TextCells {
+        QVarLengthArray<quint32, 256> indexes;
+        QVarLengthArray<QPointF, 256> positions;
+    };
     // `needed`: the part of the row's band to be painted.
     bool DrawRowFromCellImages(QPainter& painter, const std::u32string& text,
-                               const std::vector<PaneCell>& cells, int y, const QRect& needed);
+                               const std::vector<PaneCell>& cells, int y, const QRect& needed,
+                               TextCells& later);
+    void DrawTextCells(QPainter& painter, TextCells& cells) const;
     struct CellPicture {
         // The cell's pixels, a line after another, each a whole stride; null: the glyph's ink
         // goes further than a few pixels out of the cell (it is drawn as text).
@@ -192,6 +200,7 @@ private:
         int span = 0;                  // the cell's width in pixels; 0: the font lacks the glyph
         int inkRight = 0;              // where its ink ends, from the cell's left edge
         quint32 glyphIndex = 0;        // in the pane's font
+        bool inBand = false;           // its ink lies within the row's band, a pixel to spare
     };
     // Where the k-th cell of a row stands: its glyph's x, its left edge and width in pixels,
     // and the index of its place (phase class, width) in cellPlaces_, -1 for none.
