@@ -258,8 +258,8 @@ void QtTextPane::MarkCellsDrawnAsText(PlacedCells& placed) {
     }
 }
 
-// Straight into the window's pixels when the paint covers the whole band there; otherwise
-// into an image of the band, drawn as one inside the clip.
+// Straight into the window's pixels when the paint covers the band there as far right as the
+// row writes; otherwise into an image of the band, drawn as one inside the clip.
 QtTextPane::RowCanvas QtTextPane::RowCanvasAt(QPainter& painter, int y, int reach) {
     const int width = viewport()->width();
     QPaintEngine* engine = painter.paintEngine();

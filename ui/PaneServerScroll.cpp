@@ -1,6 +1,7 @@
 // On X11, the pane's rows moved by whole rows as a terminal moves them: the server copies
-// the window's own pixels, once, while the pane moves the same pixels in its backing store.
-// Qt's own scroll copies them twice on the server (within its pixmap, then to the window).
+// the window's own pixels, once, and the pane draws the moved rows in its backing store after
+// the key's frame. Qt's own scroll copies them twice on the server (within its pixmap, then
+// to the window).
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <QAbstractNativeEventFilter>
@@ -120,10 +121,15 @@ bool QtTextPane::ScrollOnServer(const QRect& rows, int dy) {
     return true;
 }
 
-void QtTextPane::DrawStaleRows() {
+void QtTextPane::DrawStaleRows(bool clean) {
     if (staleRows_.isEmpty()) return;
     const QRegion stale = std::exchange(staleRows_, QRegion());
     QWidget* view = viewport();
+    // Since the copy a widget may have come over the rows, which Qt paints over them.
+    if (!clean) {
+        view->update(stale);
+        return;
+    }
     QBackingStore* store = window()->backingStore();
     QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
     if (device == nullptr || device->devType() != QInternal::Image || !view->isVisible() ||
@@ -140,10 +146,16 @@ void QtTextPane::DrawStaleRows() {
     // Painted as Qt paints the pane, within the area as its bounds.
     engine->setSystemClip(there);
     {
+        // As a painter on the pane's viewport begins: its direction, pen and font.
         QPainter painter(image);
         painter.translate(at);
-        painter.setFont(font());
+        painter.setLayoutDirection(view->layoutDirection());
+        painter.setPen(palette().color(view->foregroundRole()));
+        painter.setFont(QFont(font(), view));
+        // (The count of rows drawn from pictures stays the frame's.)
+        const int pictured = cellImageRows_;
         PaintRows(painter, stale);
+        cellImageRows_ = pictured;
     }
     engine->setSystemClip(QRegion());
     store->endPaint();

@@ -484,12 +484,15 @@ void QtTextPane::keyPressEvent(QKeyEvent* event) {
     // On X11 the key's rows may be moved on the server (ScrollOnServer); what waits to be
     // painted (a note the key hid) is painted first, while the text is as it shows.
     // Whichever way the key leaves, the rows the server moved are drawn in the store after
-    // its frame.
+    // its frame, which is painted first if it has not been.
     struct Clean {
         QtTextPane& pane;
         ~Clean() {
+            const bool clean = pane.keyFrameClean_;
             pane.keyFrameClean_ = false;
-            pane.DrawStaleRows();
+            if (pane.staleRows_.isEmpty()) return;
+            QCoreApplication::sendPostedEvents(pane.window(), QEvent::UpdateRequest);
+            pane.DrawStaleRows(clean);
         }
     } clean{*this};
     if (prepareFrames_ && !event->isAutoRepeat()) {
@@ -758,10 +761,10 @@ void QtTextPane::PaintRows(QPainter& painter, const QRegion& area) {
                 painter.drawRect(area.adjusted(1.5, 2.5, -1.5, -2.5));
             } else if (first.RightToLeft) {
                 // Shaped and laid out from its right end, so that its letters join.
-                painter.setFont(shapedFont_);
+                painter.setFont(QFont(shapedFont_, viewport()));
                 painter.drawText(area, Qt::AlignVCenter | Qt::TextDontClip | Qt::AlignRight,
                                  glyphs);
-                painter.setFont(font());
+                painter.setFont(QFont(font(), viewport()));
             } else {
                 painter.drawPixmap(QPointF(xOf(left), y),
                                    ClusterPixmap(glyphs, first.Width, painter.pen().color()));
@@ -935,8 +938,8 @@ int QtTextPane::RowReach(const ShownRow& was, const ShownRow& is) const {
     return static_cast<int>(std::clamp(right, 0.0, static_cast<double>(width)));
 }
 
-// A new page that is the old one moved by whole rows is moved on screen (the backing store's
-// pixels copied, as a terminal scrolls), and only the rows that came in are drawn.
+// A new page that is the old one moved by whole rows is moved on screen (its pixels copied, as
+// a terminal scrolls), and only the rows that came in are drawn.
 void QtTextPane::RepaintChanged() {
     QWidget* view = viewport();
     const Frame frame = CurrentFrame();

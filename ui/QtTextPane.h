@@ -329,7 +329,8 @@ private:
     // Where the backing store still holds the rows as they were before the server moved
     // them: drawn again in the store once the key's frame is flushed, off the key's way.
     QRegion staleRows_;
-    void DrawStaleRows();
+    // `clean`: nothing but the pane's rows was painted since the server's copy.
+    void DrawStaleRows(bool clean);
     bool keyFrameClean_ = false;  // in a key's handling, nothing but the pane's rows to paint
     std::uint16_t lastCopy_ = 0;  // the last copy's request number, as events carry it
     std::uint64_t copies_ = 0;

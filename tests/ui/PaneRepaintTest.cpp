@@ -189,18 +189,38 @@ TEST_F(PaneRepaintOnX11, RowsMovedUnderALabelOrAnotherWindowShowWhatAFullPaintSh
     QTest::qWait(50);
     QCoreApplication::processEvents();
     EXPECT_TRUE(OnScreen(view) == Fresh(view));
-    // Uncovered after the keys, the rows show what the window's store holds of them.
+    // Uncovered after the keys, the rows show what the window's store holds of them; also
+    // after a key that showed a label over the rows once it had moved them.
+    const auto uncovered = [&] {
+        cover.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+        QTest::qWait(30);
+        cover.hide();
+        QTest::qWait(50);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(OnScreen(view) == Fresh(view));
+    };
     for (int i = 0; i < 3; ++i) {
         Key(Qt::Key_Down)();
         QCoreApplication::processEvents();
         QTest::qWait(30);
     }
-    cover.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
-    QTest::qWait(30);
-    cover.hide();
-    QTest::qWait(50);
+    uncovered();
+    const auto keyDown = Pane().OnKeyDown;
+    Pane().OnKeyDown = [&](QKeyEvent* event) {
+        keyDown(event);
+        label.show();
+    };
+    Key(Qt::Key_Down)();
     QCoreApplication::processEvents();
+    QTest::qWait(30);
+    Pane().OnKeyDown = keyDown;
+    cover.setGeometry(QRect(label.mapToGlobal(QPoint(-10, -10)), label.size() + QSize(20, 20)));
+    uncovered();
+    // Qt moves the rows under the label in its store.
+    Key(Qt::Key_Down)();
+    QCoreApplication::processEvents();
+    QTest::qWait(30);
     EXPECT_TRUE(OnScreen(view) == Fresh(view));
 }
 
@@ -370,6 +390,8 @@ TEST_F(PaneRepaintTest, CellImagesGiveThePixelsOfTheText) {
             SCOPED_TRACE(points);
             Pane().SetFontSizePoints(points);
             Pane().SetSelection(120, 400);
+            // No caret, whose blink could come between the two paints.
+            Pane().clearFocus();
             QWidget& view = *Pane().viewport();
             Pane().SetCellImages(false);
             const QImage text = Fresh(view);
