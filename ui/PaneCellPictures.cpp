@@ -57,8 +57,7 @@ bool QtTextPane::DrawRowFromCellImages(QPainter& painter, const std::u32string& 
     double left = 0;
     if (!PlaceRowCells(text, cells, placed, left)) return false;
     const int width = viewport()->width();
-    const RowCanvas canvas =
-        RowCanvasAt(painter, y, placed.back().place->Edge + placed.back().place->Span + MostSpill);
+    const RowCanvas canvas = RowCanvasAt(painter, y, placed);
     if (canvas.direct != nullptr) {
         CopyRowCells(canvas, placed);
     } else {
@@ -139,8 +138,7 @@ void QtTextPane::CheckCellImages(QPainter& painter, const std::u32string& text,
     PlacedCells placed;
     double left = 0;
     if (!PlaceRowCells(text, cells, placed, left)) return;
-    const RowCanvas shown =
-        RowCanvasAt(painter, y, placed.back().place->Edge + placed.back().place->Span + MostSpill);
+    const RowCanvas shown = RowCanvasAt(painter, y, placed);
     if (shown.direct == nullptr) return;  // what the text gave cannot be read here
     const RowCanvas composed = RowImageCanvas();
     CopyRowCells(composed, placed);
@@ -260,8 +258,10 @@ void QtTextPane::MarkCellsDrawnAsText(PlacedCells& placed) {
 
 // Straight into the window's pixels when the paint covers the band there as far right as the
 // row writes; otherwise into an image of the band, drawn as one inside the clip.
-QtTextPane::RowCanvas QtTextPane::RowCanvasAt(QPainter& painter, int y, int reach) {
+QtTextPane::RowCanvas QtTextPane::RowCanvasAt(QPainter& painter, int y, const PlacedCells& placed) {
     const int width = viewport()->width();
+    // How far right the row writes: its last cell, and that cell's spill.
+    const int reach = placed.back().place->Edge + placed.back().place->Span + MostSpill;
     QPaintEngine* engine = painter.paintEngine();
     if (engine != nullptr && engine->paintDevice() != nullptr &&
         engine->paintDevice()->devType() == QInternal::Image) {

@@ -130,11 +130,13 @@ void QtTextPane::DrawStaleRows(bool clean) {
         view->update(stale);
         return;
     }
-    QBackingStore* store = window()->backingStore();
+    // The store as the copy found it (ScrollOnServer), or the rows drawn and flushed as any
+    // paint.
+    QBackingStore* store = SharedStore();
     QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
-    if (device == nullptr || device->devType() != QInternal::Image || !view->isVisible() ||
-        view->nativeParentWidget() != window() || window()->devicePixelRatioF() != 1.0) {
-        view->update(stale);  // drawn and flushed as any paint
+    if (device == nullptr || device->devType() != QInternal::Image ||
+        window()->devicePixelRatioF() != 1.0 || view->nativeParentWidget() != window()) {
+        view->update(stale);
         return;
     }
     auto* image = static_cast<QImage*>(device);

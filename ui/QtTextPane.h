@@ -136,7 +136,6 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void PaintRows(QPainter& painter, const QRegion& area);
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -176,6 +175,8 @@ private:
     // selection [selStart, selEnd): drawn as one selected cell after the row.
     bool BreakSelected(std::int64_t r, std::int64_t selStart, std::int64_t selEnd) const;
     int ViewRows() const;  // the rows that reach into the viewport, the last maybe in part
+    // The rows (and the margins) in `area`, as paintEvent draws them on any painter.
+    void PaintRows(QPainter& painter, const QRegion& area);
     void DrawPlainRun(QPainter& painter, QPointF origin, const QString& glyphs) const;
     // The glyphs of a paint's rows drawn as text, drawn in one run after the rows: a run's
     // setting up costs more than a few glyphs. Only glyphs whose ink stays in their rows.
@@ -235,8 +236,8 @@ private:
     bool PlaceRowCells(const std::u32string& text, const std::vector<PaneCell>& cells,
                        PlacedCells& placed, double& left);
     void MarkCellsDrawnAsText(PlacedCells& placed);
-    // Direct when the paint covers the band as far right as `reach` at least.
-    RowCanvas RowCanvasAt(QPainter& painter, int y, int reach);
+    // Direct when the paint covers the band as far right as the placed cells write.
+    RowCanvas RowCanvasAt(QPainter& painter, int y, const PlacedCells& placed);
     void CopyRowCells(const RowCanvas& canvas, const PlacedCells& placed) const;
     int CellPlaceOf(double phase, int span);
     void FindPhaseClasses();
